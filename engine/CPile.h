@@ -5,8 +5,7 @@
 
 #include "CCard.h"
 #include "KPLGeometry.h"
-
-class KPLRegion;
+#include "KPLRegion.h"
 
 // The answer of a rectangle hit test: overlap area and card number.
 struct CRectHit {
@@ -21,8 +20,8 @@ class CPile {
 public:
     static constexpr int16_t kMaxSlots = 104;
 
-    CPile();
-    virtual ~CPile();
+    CPile() = default;
+    virtual ~CPile() = default;
     CPile(const CPile &) = delete;
     CPile &operator=(const CPile &) = delete;
 
@@ -86,11 +85,12 @@ protected:
     // Places slots 1 to count at first offset by (i - 1) x (dy down, dx right).
     void PlaceSpreadSlots(const KPLRect *first, int16_t dx, int16_t dy, int16_t count);
     void ClearSlot(int16_t card);
-    // Builds the mask that keeps the card above `card` untouched and pushes it.
+    // Pushes gDrawView's mask minus the card above `card`, so it stays untouched.
     void PushCoverMask(int16_t card);
-    void PopCoverMask();
+    // The rounded card shape of a rectangle.
+    static void SetCardShape(KPLRegion *region, const KPLRect &r);
 
-    std::unique_ptr<KPLRegion> fMaskRgn; // scratch clip while a covered card is drawn
+    KPLRegion fMaskRgn; // scratch clip while a covered card is drawn
 
     // Pop-up state of a covered card raised out of the pile.
     KPLRect fPopUpRect{};

@@ -18,7 +18,7 @@ constexpr uint32_t kDealFlagTag = KPLTypeCode("deal");
 
 int16_t StockKind(int16_t from, int16_t to, int16_t otherKind)
 {
-    return (from == 1 || to == 1) ? kMoveStock : otherKind;
+    return (from == 1 || to == 1) ? static_cast<int16_t>(kMoveStock) : otherKind;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "TAVDrawing.h"
 
+#include "TAVGlobals.h"
+
 KPLView *gDrawView = nullptr;
 int16_t gDrawingMode = 0;
 KPLRect gSrcRect{};
@@ -14,3 +16,42 @@ const char *gTheString = nullptr;
 
 KPLView *gOffscreen1 = nullptr;
 KPLView *gOffscreen2 = nullptr;
+KPLRegion gNewMask;
+
+void CopyToWindow(int16_t mode, const KPLRect &r)
+{
+    gSrcRect = r;
+    gDestRect = r;
+    gDrawingMode = mode;
+    WindowRequest();
+}
+
+void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card)
+{
+    gNewMask.Set(&area);
+    KPLRegion shape;
+    KPLRound round{card, gCardCurve, gCardCurve};
+    shape.Set(&round);
+    gNewMask.Subtract(&shape);
+    gDrawingMode = 34;
+    WindowRequest();
+    CopyToWindow(1, area);
+    gDrawingMode = 35;
+    WindowRequest();
+}
+
+void BlendHilite(const KPLRect &r, int16_t corner)
+{
+    KPLRegion region;
+    if (corner > 0) {
+        KPLRound round{r, corner, corner};
+        region.Set(&round);
+    } else {
+        region.Set(&r);
+    }
+    gBlendAmount = 40000;
+    gBlendHiliteRgn = &region;
+    gDrawingMode = 27;
+    DrawRequest(gDrawView);
+    gBlendHiliteRgn = nullptr;
+}

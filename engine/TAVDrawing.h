@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "KPLGeometry.h"
+#include "KPLRegion.h"
 
 class KPLView;
-class KPLRegion;
 class CStack;
 
 // A drawing request: the requester fills these globals and calls Draw() of the
@@ -21,6 +21,7 @@ extern KPLRegion *gBlendHiliteRgn;
 extern CStack *gTheStack;           // the squared pile that the stack modes draw
 extern int16_t gScoreToDraw;
 extern const char *gTheString;
+extern KPLRegion gNewMask;          // the mask that mode 34 installs
 
 // The table without moving cards, and the view where moving cards are composed.
 extern KPLView *gOffscreen1;
@@ -29,10 +30,19 @@ extern KPLView *gOffscreen2;
 // Carries out the request set in the globals on view; with no view (a headless
 // game) the request is dropped and reset as an executor would.
 void DrawRequest(KPLView *view);
+// Carries out the request set in the globals on the window; on a headless
+// run (no window) the request is dropped and reset.
+void WindowRequest();
 // Copies r from off-screen 1 (mode 1) or off-screen 2 (mode 2) to the window.
 void CopyToWindow(int16_t mode, const KPLRect &r);
 // The bounds of a view; all zero when there is none.
 KPLRect ViewBounds(KPLView *view);
+// The view's current clip mask (null when there is no view), and its stack.
+KPLRegion *ViewMask(KPLView *view);
+void PushViewMask(KPLView *view, KPLRegion *mask);
+void PopViewMask(KPLView *view);
+// The pointer's last position in the window.
+KPLPoint WindowMouseLoc();
 // Copies area from off-screen 1 to the window except where the rounded card
 // shape at card lies (mask modes 34 and 35 around a mode-1 copy).
 void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card);
