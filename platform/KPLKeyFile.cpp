@@ -789,29 +789,44 @@ int32_t KPLKeyFile::Compress()
     if (int32_t result = CheckWritable())
         return result;
     const int32_t newEnd = std::max(fCount * kEntrySize + kHeaderSize, kMinTableEnd);
+
+    // The live records in key order, each in its slot, as they will stand
+    // after the table.
     int64_t packedSize = 0;
     for (int32_t i = 0; i < fCount; ++i)
         packedSize += SlotSize(fTable[static_cast<size_t>(i)].size);
+    std::vector<uint8_t> packed;
+    try {
+        packed.assign(static_cast<size_t>(packedSize), 0);
+    } catch (const std::bad_alloc &) {
+        return kTableMemory;
+    }
+    for (int64_t i = 0, at = 0; i < fCount; ++i) {
+        const KPLKeyEntry &entry = fTable[static_cast<size_t>(i)];
+        if (int32_t result = ReadAt(fDescriptor.Get(), entry.offset, packed.data() + at, entry.size))
+            return result;
+        at += SlotSize(entry.size);
+    }
+    const auto pointTableAt = [this](int64_t base) {
+        for (int32_t i = 0; i < fCount; ++i) {
+            KPLKeyEntry &entry = fTable[static_cast<size_t>(i)];
+            entry.offset = static_cast<int32_t>(base);
+            base += SlotSize(entry.size);
+        }
+    };
 
-    // The copies go past both the old end of the file and the packed area, so
-    // packing never overwrites a copy the table on disk may still point at.
+    // First a copy past both the old end of the file and the packed area, with
+    // the table pointing at it, so no moment of the repacking leaves the table
+    // on disk pointing at a half-overwritten record.
     int32_t fileEnd = 0;
     if (int32_t result = EndOfFile(&fileEnd))
         return result;
-    int64_t position = std::max<int64_t>(fileEnd, newEnd + packedSize);
-    if (position + packedSize > INT32_MAX)
+    const int64_t copyAt = std::max<int64_t>(fileEnd, newEnd + packedSize);
+    if (copyAt + packedSize > INT32_MAX)
         return kWriteFailed;
-    std::vector<uint8_t> record;
-    for (int32_t i = 0; i < fCount; ++i) {
-        KPLKeyEntry &entry = fTable[static_cast<size_t>(i)];
-        if (int32_t result = ReadRecord(entry, record))
-            return result;
-        if (int32_t result = WriteSlot(fDescriptor.Get(), position, record.data(), entry.size))
-            return result;
-        entry.offset = static_cast<int32_t>(position);
-        position += SlotSize(entry.size);
-    }
-
+    if (int32_t result = WriteAt(fDescriptor.Get(), copyAt, packed.data(), packedSize))
+        return result;
+    pointTableAt(copyAt);
     fTableEnd = newEnd;
     try {
         fTable.resize(static_cast<size_t>((newEnd - kHeaderSize) / kEntrySize));
@@ -821,19 +836,12 @@ int32_t KPLKeyFile::Compress()
     if (int32_t result = WriteHeaderAndTable())
         return result;
 
-    position = newEnd;
-    for (int32_t i = 0; i < fCount; ++i) {
-        KPLKeyEntry &entry = fTable[static_cast<size_t>(i)];
-        if (int32_t result = ReadRecord(entry, record))
-            return result;
-        if (int32_t result = WriteSlot(fDescriptor.Get(), position, record.data(), entry.size))
-            return result;
-        entry.offset = static_cast<int32_t>(position);
-        position += SlotSize(entry.size);
-    }
+    if (int32_t result = WriteAt(fDescriptor.Get(), newEnd, packed.data(), packedSize))
+        return result;
+    pointTableAt(newEnd);
     if (int32_t result = WriteHeaderAndTable())
         return result;
-    return mytruncate(fDescriptor.Get(), position);
+    return mytruncate(fDescriptor.Get(), newEnd + packedSize);
 }
 
 int32_t KPLKeyFile::Count(int32_t type, int32_t *count)

@@ -602,27 +602,38 @@ TEST(KeyFile, QueriesFollowSignedKeyOrder)
     EXPECT_EQ(onDisk, sorted);
 }
 
-TEST(KeyFile, UnsortedTableIsSortedOnOpen)
+TEST(KeyFile, UnsortedTableIsSortedOnOpenAndWrittenBackClean)
 {
     TempDir dir;
     const std::string path = dir.File("store");
-    const Bytes a = Record(4, 1), b = Record(4, 2), c = Record(4, 3);
+    const Bytes a = Record(4, 1), b = Record(4, 2), c = Record(4, 3), d = Record(2, 4);
+    // Entries out of order, with stray bytes in their pad fields.
     PutFile(path, Image()
                       .Header(-1, 3, 140)
-                      .Entry(140, 4, kSave, 0)
-                      .Entry(156, 4, kPref, 7)
-                      .Entry(172, 4, kPref, -3)
+                      .S32(140).S32(4).S32(kSave).S16(0).S16(0x5A5A)
+                      .S32(156).S32(4).S32(kPref).S16(7).S16(0x0101)
+                      .S32(172).S32(4).S32(kPref).S16(-3).S16(0xFFFF)
                       .ZerosTo(140)
                       .SlotOf(a).SlotOf(b).SlotOf(c)
                       .bytes());
     KPLKeyFile store;
-    ASSERT_EQ(store.Open(path.c_str(), 0, 130, 0), 0);
+    ASSERT_EQ(store.Open(path.c_str(), 1, 130, 0), 0);
     EXPECT_EQ(ReadWhole(store, kSave, 0), a);
     EXPECT_EQ(ReadWhole(store, kPref, 7), b);
     EXPECT_EQ(ReadWhole(store, kPref, -3), c);
     int16_t id = 0;
     EXPECT_EQ(store.GetID(kPref, 0, &id), 0);
     EXPECT_EQ(id, -3);
+    ASSERT_EQ(store.Write(kWins, 1, 2, d.data()), 0);
+    EXPECT_EQ(FileBytes(path), Image()
+                                   .Header(-1, 4, 140)
+                                   .Entry(188, 2, kWins, 1)
+                                   .Entry(172, 4, kPref, -3)
+                                   .Entry(156, 4, kPref, 7)
+                                   .Entry(140, 4, kSave, 0)
+                                   .ZerosTo(140)
+                                   .SlotOf(a).SlotOf(b).SlotOf(c).SlotOf(d)
+                                   .bytes());
 }
 
 TEST(KeyFile, ErrorCodes)
@@ -751,6 +762,7 @@ TEST(KeyFile, DamagedFilesFailToOpenCleanly)
     };
     TempDir dir;
     const std::string path = dir.File("store");
+    LogCapture quiet;
     for (const Case &c : cases) {
         for (int16_t flags : {0, 1}) {
             PutFile(path, c.bytes);
@@ -803,6 +815,7 @@ TEST(KeyFile, SecondWriterOpensReadOnly)
     const Bytes rec = Record(12, 8);
     ASSERT_EQ(owner.Write(kPref, 0, 12, rec.data()), 0);
     const Bytes before = FileBytes(path);
+    LogCapture log;
 
     const std::vector<int32_t> codes = InChild([&] {
         KPLKeyFile other;
@@ -829,6 +842,7 @@ TEST(KeyFile, SecondWriterOpensReadOnly)
     KPLKeyFile sibling;
     ASSERT_EQ(sibling.Open(path.c_str(), 1, 129, 0), 0);
     EXPECT_TRUE(sibling.IsLockedElsewhere());
+    EXPECT_TRUE(log.Has("in use by another process; opened read-only.")) << log.All();
     EXPECT_EQ(sibling.Write(kPref, 0, 12, rec.data()), KPLKeyFile::kReadOnly);
     sibling.Close();
 
