@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +75,6 @@ std::string Trimmed(const char *begin, const char *end)
 int32_t LeadingNumber(const char *text)
 {
     char *end = nullptr;
-    errno = 0;
     long long n = std::strtoll(text, &end, 10);
     if (end == text)
         return 0;
