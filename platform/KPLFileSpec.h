@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-// Size of a spec's path field, terminator included; stored records carry the
+// Size of a file spec's path field, terminator included; stored records carry the
 // field whole, so it stays 256 bytes.
 inline constexpr std::size_t kKPLPathSize = 256;
 
-// A file name of at most 255 characters. A new spec names the per-user
+// A file name of at most 255 characters. A new file spec names the per-user
 // directory (with its trailing slash). Every copy into the path is bounded
 // and terminated: a longer name is cut.
 class KPLFileSpec {
 public:
     KPLFileSpec();
-    // A spec holding `path` as it stands; touches no file.
+    // A file spec holding `path` as it stands; touches no file.
     explicit constexpr KPLFileSpec(std::string_view path) { Store(path); }
     virtual ~KPLFileSpec() = default;
     KPLFileSpec(const KPLFileSpec &) = default;
@@ -32,8 +32,8 @@ public:
     // characters); 1 when it cannot be read or memory runs out.
     short KPLGetCurrentDirectory();
 
-    // Modal file dialogs; 1 when the player chose OK (the spec then holds the
-    // chosen path), 0 otherwise with the spec unchanged.
+    // Modal file dialogs; 1 when the player chose OK (the file spec then holds the
+    // chosen path), 0 otherwise with the file spec unchanged.
     short PutDialog(const char *title);
     short GetDialog();
 
@@ -59,7 +59,7 @@ private:
     uint32_t fFileType = 0;
 };
 
-// The per-user directory a new spec names, worked out from the runtime's
+// The per-user directory a new file spec names, worked out from the runtime's
 // preference path when it is set (paths are set up at start-up), else from
 // `home` (HOME, or "." when null) + "/.vexa/", which is then created when
 // missing, + "TAV/". The result ends in "/".

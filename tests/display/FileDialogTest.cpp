@@ -147,7 +147,7 @@ TEST_F(FileDialog, OpenStartsInTheUserDirectoryAndTakesTheChoice)
     EXPECT_EQ(std::string(spec.GetPath()), chosen);
 }
 
-// The save dialog offers the spec's file name in the per-user directory.
+// The save dialog offers the file spec's file name in the per-user directory.
 TEST_F(FileDialog, SaveOffersTheFileNameInTheUserDirectory)
 {
     KPLFileSpec spec{std::string_view("/old/place/Klondike 12.chal")};
@@ -197,7 +197,7 @@ TEST_F(FileDialog, FocusChangesReachTheFocusHandler)
     EXPECT_EQ(sFocusCalls, (std::vector<bool>{true, false}));
 }
 
-// A chosen name longer than a spec holds is refused, never cut to another
+// A chosen name longer than a file spec holds is refused, never cut to another
 // file's name.
 TEST_F(FileDialog, AChoiceTooLongForASpecIsRefused)
 {

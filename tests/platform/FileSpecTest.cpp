@@ -79,7 +79,7 @@ std::string InChild(const std::function<std::string()> &body)
     return result;
 }
 
-// A new spec names the per-user directory: the runtime's preference path
+// A new file spec names the per-user directory: the runtime's preference path
 // once the paths are set up, else $HOME/.vexa/TAV/ with .vexa made on the
 // way (and never TAV itself, which the runtime makes).
 TEST(FileSpecUserDirectory, ANewSpecNamesThePerUserDirectory)
