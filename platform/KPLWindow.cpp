@@ -28,6 +28,9 @@ cairo_surface_t *SurfaceOf(KPLPixels &pixels)
 
 KPLWindow::~KPLWindow()
 {
+    for (GtkWidget **slot : fWatched)
+        if (*slot)
+            g_object_remove_weak_pointer(G_OBJECT(*slot), reinterpret_cast<gpointer *>(slot));
     if (drawingArea && drawHandler_) {
         g_signal_handler_disconnect(drawingArea, drawHandler_);
         g_object_remove_weak_pointer(G_OBJECT(drawingArea), reinterpret_cast<gpointer *>(&drawingArea));

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "KPLKeyRepeat.h"
 #include "KPLView.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -56,13 +58,46 @@ public:
     // called for every Invalidate and for every expose of the drawing area.
     virtual void Expose(KPLRect *area) { (void)area; }
 
+    // The main window's widgets: a vertical box in the window and an event
+    // box at its end (expanding) that takes pointer motion, button and key
+    // events; the drawing area is made here and placed by PlaceDrawingArea.
+    // Connects the close box, the focus changes, pointer motion (every
+    // sample: motion is not compressed) and realises the window. Nothing
+    // without a display.
+    void BuildMainContent();
+    // Puts the drawing area into the event box and shows it.
+    void PlaceDrawingArea();
+    // Connects the keys on the window, button presses on the event box and
+    // button releases on the event box, the window and `menuBar`.
+    void ConnectInput(GtkWidget *menuBar);
+    // The toolkit window is iconified on the X server.
+    void Iconify();
+    // False when the picture cannot be loaded.
+    bool SetIcon(int16_t pictureId);
+
+    // Input handed on from the toolkit. A key press arrives once per press
+    // of a key (the server's repeats of a held key are dropped); keys are
+    // the toolkit's key symbols. After the focus is lost no key counts as
+    // held. Button presses go to Click, releases to MouseUp and motion with
+    // button 1 held to MouseMoved, with gKPLMouseX and gKPLMouseY kept.
+    virtual void KeyDown(uint32_t keysym) { (void)keysym; }
+    virtual void KeyUp(uint32_t keysym) { (void)keysym; }
+    virtual void FocusGained() { Activate(); }
+    virtual void FocusLost();
+    // The close box: true keeps the window, false lets the toolkit destroy it.
+    virtual bool CloseBoxPressed() { return false; }
+
     GtkWidget *window = nullptr;
     GtkWidget *vbox = nullptr;
     GtkWidget *eventBox = nullptr;
     GtkWidget *drawingArea = nullptr;
 
 private:
+    friend struct KPLWindowEvents;
     static int OnDraw(GtkWidget *widget, void *cr, void *self);
+    void WatchWidget(GtkWidget **slot);
+    KPLKeyRepeatFilter fKeys;
+    std::vector<GtkWidget **> fWatched; // widget pointers cleared when the toolkit destroys them
     void Present(const KPLRect &r);
     unsigned long drawHandler_ = 0;
 };

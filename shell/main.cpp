@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include "KPLResourceDB.h"
+#include "KPLSDL.h"
+#include "KPLToolkit.h"
+#include "TAVApp.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
 
@@ -21,28 +24,25 @@ void MakeUserDirectory(const std::string &path, const char *warning)
         g_warning("%s", warning);
 }
 
-// GLib ends a fatal error with a debugger trap; the crash report expects
-// the abort signal, so print the message as usual and abort.
-void AbortOnFatalError(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data)
-{
-    g_log_default_handler(domain, level, message, data);
-    if (level & G_LOG_LEVEL_ERROR)
-        std::abort();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     // The toolkit takes its own options first; -h, -v and bad options must
     // work without a display, so nothing is opened yet.
-    gdk_set_allowed_backends("x11");
-    gtk_parse_args(&argc, &argv);
+    KPLParseToolkitArgs(&argc, &argv);
 
     vexa_setgamename("TAV");
     vexa_registeroption("deleteprefs", 'd', "Delete the preferences file upon startup");
     vexa_initialize(argc, argv, nullptr);
-    g_log_set_default_handler(AbortOnFatalError, nullptr);
+    KPLAbortOnFatalLog();
+
+    KPLSetMidiInstrumentDir((std::string(vexa_getdatapath()) + "/timidity").c_str());
+    std::string sdlError;
+    if (!KPLStartSDL(!vexa_getconfig_bool("nocdrom"), &sdlError)) {
+        std::fprintf(stderr, "Couldn't init SDL: %s\n", sdlError.c_str());
+        return -1;
+    }
 
     const std::string prefs = vexa_getprefpath();
     MakeUserDirectory(prefs + "/Backgrounds", "Could not create Backgrounds directory");
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     if (!InitializeDB(resources.c_str()))
         return 1;
 
-    if (!gtk_init_check(&argc, &argv)) {
+    if (!KPLOpenDisplay(&argc, &argv)) {
         const char *display = std::getenv("DISPLAY");
         std::fprintf(stderr, "TAV: cannot open the display%s%s; the game needs an X display.\n",
                      display && *display ? " " : "", display && *display ? display : "");
@@ -60,6 +60,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const int status = RunTAV();
     CloseDB();
-    return 0;
+    return status;
 }

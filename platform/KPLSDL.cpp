@@ -1,0 +1,23 @@
+#include "KPLSDL.h"
+
+#include <cstdlib>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+bool KPLStartSDL(bool, std::string *error)
+{
+    if (SDL_Init(0) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    std::atexit(SDL_Quit);
+    return true;
+}
+
+void KPLSetMidiInstrumentDir(const char *dir)
+{
+    const std::string config = std::string(dir) + "/timidity.cfg";
+    Mix_SetTimidityCfg(config.c_str());
+}

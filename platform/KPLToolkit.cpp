@@ -1,0 +1,86 @@
+#include "KPLToolkit.h"
+
+#include <cstdlib>
+
+#include <gtk/gtk.h>
+
+namespace {
+
+void AbortOnFatalError(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data)
+{
+    g_log_default_handler(domain, level, message, data);
+    if (level & G_LOG_LEVEL_ERROR)
+        std::abort();
+}
+
+struct Source {
+    KPLSourceFunc func;
+    void *data;
+};
+
+gboolean RunSource(gpointer p)
+{
+    auto *source = static_cast<Source *>(p);
+    return source->func(source->data) != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+void FreeSource(gpointer p)
+{
+    delete static_cast<Source *>(p);
+}
+
+} // namespace
+
+void KPLParseToolkitArgs(int *argc, char ***argv)
+{
+    gdk_set_allowed_backends("x11");
+    gtk_parse_args(argc, argv);
+}
+
+bool KPLOpenDisplay(int *argc, char ***argv)
+{
+    return gtk_init_check(argc, argv) != FALSE;
+}
+
+void KPLAbortOnFatalLog()
+{
+    g_log_set_default_handler(AbortOnFatalError, nullptr);
+}
+
+unsigned KPLAddTimeout(uint32_t ms, KPLSourceFunc func, void *data)
+{
+    return g_timeout_add_full(G_PRIORITY_DEFAULT, ms, RunSource, new Source{func, data}, FreeSource);
+}
+
+unsigned KPLAddIdle(KPLSourceFunc func, void *data)
+{
+    return g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, RunSource, new Source{func, data}, FreeSource);
+}
+
+void KPLRemoveSource(unsigned id)
+{
+    if (id != 0)
+        g_source_remove(id);
+}
+
+void KPLRunMainLoop()
+{
+    gtk_main();
+}
+
+void KPLQuitMainLoop()
+{
+    if (gtk_main_level() > 0)
+        gtk_main_quit();
+}
+
+void KPLMainLoopIteration(bool mayBlock)
+{
+    gtk_main_iteration_do(mayBlock ? TRUE : FALSE);
+}
+
+void KPLHandlePendingEvents()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+}

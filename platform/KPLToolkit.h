@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// The toolkit's start and its main loop, for code that must not see the
+// toolkit itself.
+
+// Takes the toolkit's own options out of the command line (no display is
+// opened, so -h and -v work anywhere). The program is an X program.
+void KPLParseToolkitArgs(int *argc, char ***argv);
+// Opens the display; false when there is none.
+bool KPLOpenDisplay(int *argc, char ***argv);
+// Error-level log messages end the program through abort (the crash report
+// expects the abort signal, where the toolkit would stop on a trap).
+void KPLAbortOnFatalLog();
+
+// A main-loop callback: nonzero keeps it installed, 0 removes it.
+using KPLSourceFunc = int (*)(void *data);
+unsigned KPLAddTimeout(uint32_t ms, KPLSourceFunc func, void *data);
+unsigned KPLAddIdle(KPLSourceFunc func, void *data);
+void KPLRemoveSource(unsigned id);
+
+// Runs the main loop until KPLQuitMainLoop.
+void KPLRunMainLoop();
+void KPLQuitMainLoop();
+// One pass of the main loop; with mayBlock it waits for an event.
+void KPLMainLoopIteration(bool mayBlock);
+// Handles whatever is pending now, waiting for nothing.
+void KPLHandlePendingEvents();

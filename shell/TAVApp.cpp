@@ -1,0 +1,334 @@
+#include "TAVApp.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CCardList.h"
+#include "CGame.h"
+#include "KPLByteOrder.h"
+#include "KPLCursor.h"
+#include "KPLResourceDB.h"
+#include "KPLSplash.h"
+#include "KPLToolkit.h"
+#include "KPLUtilities.h"
+#include "TAVDrawing.h"
+#include "TAVGameFlow.h"
+#include "TAVGlobals.h"
+#include "TAVMenu.h"
+#include "TAVPlaceholders.h"
+#include "TAVShellHooks.h"
+#include "TAVWindow.h"
+#include "vexa_cdrom.h"
+#include "vexa_config.h"
+#include "vexa_paths.h"
+
+TAVApp gApp;
+int32_t gInitTime = 0;
+uint8_t gDoneFlag = 0;
+int16_t gVerlaIndex = 0;
+int16_t gThreeShufflesIndex = 18;
+
+namespace {
+
+constexpr uint32_t kSplashTimeoutMs = 3000;
+
+KPLSplash sSplash;
+bool sFinishScheduled = false;
+TAVQuestion sQuestion = AreYouSureDialog;
+
+bool IsDirectory(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const char *Text(int16_t id)
+{
+    char *text = nullptr;
+    return GetStringResource(id, &text) && text ? text : "";
+}
+
+// Whether a drive holds the data; the CD-ROM path is set to the first that does.
+bool FindDataOnCDROM()
+{
+    for (int drive = 0; drive < vexa_cdromcount(); ++drive) {
+        const char *device = vexa_cdromname(drive);
+        char mount[1024];
+        if (!device || vexa_getmountpoint(device, mount, sizeof mount) != 1)
+            continue;
+        const std::string file = std::string(mount) + "/TAV.txt";
+        if (FILE *f = std::fopen(file.c_str(), "r")) {
+            std::fclose(f);
+            vexa_setcdrompath(mount);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The table, black, with the black copied to the screen.
+void PaintTableBlack()
+{
+    if (gOffscreen1)
+        gOffscreen1->SetForeColor(&gMyBlackColor);
+    gSrcRect = {0, 0, gWindowHeight, gWindowWidth};
+    gDestRect = gSrcRect;
+    gDrawingMode = 26;
+    DrawRequest(gOffscreen1);
+    CopyToWindow(1, {0, 0, gWindowHeight, gWindowWidth});
+}
+
+void InstallShellHooks()
+{
+    TAVShellHooks hooks;
+    hooks.fixEditMenu = [] { gTAVMenu.FixEditMenu(); };
+    hooks.frozenScore = []() -> int16_t { return gPlayer ? gPlayer->fFrozenScore : 0; };
+    hooks.showError = [](int16_t n) { DoMyError(n); };
+    SetShellHooks(std::move(hooks));
+}
+
+} // namespace
+
+void SetStartupQuestion(TAVQuestion question)
+{
+    sQuestion = question ? question : AreYouSureDialog;
+}
+
+// ---- The application object ----
+
+void TAVApp::Init()
+{
+    fFileSpec.KPLGetCurrentDirectory();
+    CreateTAVWindow();
+    InitStuff();
+}
+
+short TAVApp::KeyStroke(short key, short modifiers)
+{
+    gTimer.Reset();
+    if (modifiers & 4)
+        return KPLApp::KeyStroke(key, modifiers); // the menu key: nothing of ours
+    DoKeyCommand(key, modifiers);
+    return 1;
+}
+
+void TAVApp::DoKeyUp(short key)
+{
+    if (gTheCardList.GetHiliteNumber() != 0 && gGame && key == static_cast<uint8_t>(gTheCardList.fKey)) {
+        gTheCardList.fKey = ' ';
+        gTheCardList.SetHiliteNumber(0);
+    }
+}
+
+void TAVApp::Idle()
+{
+    if (gMouseTrackingMode != 7)
+        return;
+    if (gTheWindow)
+        gTheWindow->FixCursor();
+    gTheCardList.Idle();
+    CheckHiliteKey();
+    gTimer.Check();
+    if (!music_dialog)
+        MusicIdle();
+    if (gGameStarted == 1) {
+        CheckIfScoreChanged();
+        if (gTheWindow)
+            gTheWindow->UpdateButtons();
+    }
+}
+
+int GtkIdle(void *)
+{
+    if (gKPLApp)
+        gKPLApp->Idle();
+    return 1;
+}
+
+// ---- Start-up ----
+
+bool IsDataMissing()
+{
+    const std::string data = vexa_getdatapath();
+    const bool noSounds = !IsDirectory(data + "/sounds/");
+    const bool noPictures = !IsDirectory(data + "/pixmaps/");
+    return noSounds || noPictures;
+}
+
+void CheckForCDROM()
+{
+    const bool missing = IsDataMissing();
+    if (vexa_getconfig_bool("nocdrom")) {
+        if (missing && sQuestion(0, Text(3300), Text(3301)) != 1)
+            std::exit(0);
+        return;
+    }
+    if (FindDataOnCDROM() || !missing)
+        return;
+    // Asked once: a second search after OK either finds the data or the
+    // game starts without it, so the check always ends.
+    if (sQuestion(0, Text(3300), Text(3302)) != 1)
+        std::exit(0);
+    if (!FindDataOnCDROM())
+        std::fprintf(stderr, "TAV: the pictures and sounds were not found; starting without them.\n");
+}
+
+void InitStuff()
+{
+    InstallShellHooks();
+    FreshenUpTheOlRandomSeed();
+    gDepth = 8;
+    SetUpColors();
+    gScoreRect = {};
+    gPlayer = nullptr;
+
+    CheckForCDROM();
+    GetPreferences();
+    gBGManager.IBGManager();
+    TAVInitSound();
+
+    gCardCurve = 8;
+    gTheWindow->FixWindowSize();
+    if (gPrefsData)
+        gTheWindow->Move(static_cast<int16_t>(GetBE16(gPrefsData + 14)), static_cast<int16_t>(GetBE16(gPrefsData + 12)));
+
+    gTheWindow->PlaceDrawingArea();
+    gTheWindow->SetTitle(Text(102));
+
+    const KPLRect whole{0, 0, gWindowHeight, gWindowWidth};
+    gNewMask.Set(&whole);
+    gDrawingMode = 34;
+    WindowRequest();
+
+    gTAVMenu.Init(666);
+
+    if (AllocateEverything() == -666) {
+        DisposeAllTheOffscreenStuff();
+        std::fprintf(stderr, "TAV: not enough memory for the table, even at the smallest window size.\n");
+        ExitToShell();
+    }
+
+    if (sSplash.Show(32100, Text(102))) {
+        gInitTime = 1;
+        sSplash.WaitUntilDrawn(kSplashTimeoutMs);
+    } else {
+        std::printf("Failed to load splash screen.\n");
+    }
+
+    if (!gTheWindow->SetIcon(700))
+        std::printf("Failed to load icon.\n");
+
+    PaintTableBlack();
+    LoadAllCursors();
+    InitMusic();
+
+    gNumPlayers = gPrefsData ? static_cast<int16_t>(GetBE16(gPrefsData + 40)) : 0;
+    int32_t records = 0;
+    if (gDatabaseFile.Count(static_cast<int32_t>(KPLTypeCode("plyr")), &records) != 0)
+        records = 0;
+    if (records != gNumPlayers) {
+        VDebugStr("Prefs file says there are %d players but there are %d 'plyr' resources.", gNumPlayers,
+                  static_cast<int>(records));
+        gNumPlayers = static_cast<int16_t>(records);
+    }
+    if (gNumPlayers <= 0) {
+        AddOnePlayer("", 0);
+        gCurrentPlayer = 0;
+    } else {
+        LoadAllPlayers();
+        SetUpPlayersMenu();
+    }
+
+    if (gSDLMixerEnabled && gPlayer) {
+        if (gPlayer->fNumSongs == 0)
+            FillPlayersSongList();
+        gCurrentSong = gPlayer->fPlaylistLength > 0 ? static_cast<int16_t>(GetRandom(static_cast<uint16_t>(gPlayer->fPlaylistLength))) : -1;
+    }
+
+    sSplash.Destroy();
+    gInitTime = 0;
+
+    FixGameMenu();
+    gTAVMenu.FixOptionsMenu();
+    gTheWindow->HideButtons();
+
+    const int16_t hilite = gTheCardList.GetHiliteNumber();
+    if (hilite != 0)
+        gTheCardList.SetHiliteNumber(0);
+    SetUpCardMask();
+    gRandomBGIsValid = 1;
+    DrawEverything();
+    PaintTableBlack();
+    if (hilite != 0)
+        gTheCardList.SetHiliteNumber(hilite);
+
+    gTheWindow->fGiveUpAfterMove.Move();
+    gTheWindow->fGiveUpBeforeMove.Move();
+    gTheWindow->fHelpButton.Move();
+    KPLShowWatchCursor();
+    gTheWindow->Show();
+    gTheWindow->SetUpButtons();
+}
+
+void ScheduleFinishInit()
+{
+    if (sFinishScheduled)
+        return;
+    sFinishScheduled = true;
+    KPLAddIdle(FinishInit, nullptr);
+}
+
+int FinishInit(void *)
+{
+    gVelocity = {};
+    gGameStarted = 0;
+    gHiliteMode = 2;
+    gGameWon = 0;
+    gVerlaIndex = 0;
+    gCasinoIndex = 7;
+    gPokerSquareIndex = 14;
+    gThreeShufflesIndex = 18;
+
+    SayHello();
+    gTheCardList.ICardList();
+    gTheCardList.fKey = ' ';
+
+    if (std::strcmp(gSavedGame.fName, "No Game") == 0) {
+        gGameChoice = 12;
+        FixGameMenu();
+        StartAGame(0, 0);
+    } else {
+        gGameChoice = gSavedGame.fGameIndex;
+        StartAGame(1, 0);
+    }
+    gTimer.ITimer();
+
+    if (gTheWindow)
+        gTheWindow->ConnectInput(gTAVMenu.GetMenuBar());
+    return 0;
+}
+
+// ---- Shutdown ----
+
+void CleanupTAV()
+{
+    SavePrefsData();
+    EndQuickTimeMovie();
+    TAVExitSound();
+    gBGManager.FREE();
+    gDatabaseFile.Close();
+}
+
+int RunTAV()
+{
+    gApp.Init();
+    const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
+    KPLRunMainLoop();
+    KPLRemoveSource(tick);
+    CleanupTAV();
+    return 0;
+}

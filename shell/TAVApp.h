@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+#include "KPLApp.h"
+#include "KPLFileSpec.h"
+
+// The application object: start-up, the 50 ms tick and the keys that reach
+// the application.
+class TAVApp : public KPLApp {
+public:
+    TAVApp() = default;
+    ~TAVApp() override = default;
+
+    short KeyStroke(short key, short modifiers) override;
+    void Idle() override;
+    void Init() override;
+    virtual void DoKeyUp(short key);
+
+    KPLFileSpec fFileSpec; // the working directory at start-up
+};
+
+extern TAVApp gApp;
+
+extern int32_t gInitTime;  // 1 while the splash picture is up
+extern uint8_t gDoneFlag;  // the player asked to quit
+extern int16_t gVerlaIndex;
+extern int16_t gThreeShufflesIndex;
+
+// The program from the opened display to the end of the main loop: the
+// window, the start-up sequence, the tick and the shutdown. The result is
+// the program's exit status.
+int RunTAV();
+
+void InitStuff();
+bool IsDataMissing();
+void CheckForCDROM();
+// The rest of the start-up, run once from the first expose of the table.
+void ScheduleFinishInit();
+int FinishInit(void *data);
+int GtkIdle(void *data);
+void CleanupTAV();
+
+// How the start-up asks a question; replaced in tests. Answers 1 for OK.
+using TAVQuestion = uint8_t (*)(int picture, const char *title, const char *message);
+void SetStartupQuestion(TAVQuestion question);

@@ -1,0 +1,414 @@
+#include "TAVGameFlow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "CCardList.h"
+#include "CFreeCell.h"
+#include "CGame.h"
+#include "CKlondike.h"
+#include "CUndoManager.h"
+#include "KPLDate.h"
+#include "KPLResourceDB.h"
+#include "KPLUtilities.h"
+#include "TAVCursors.h"
+#include "TAVDrawing.h"
+#include "TAVGlobals.h"
+#include "TAVMenu.h"
+#include "TAVPlaceholders.h"
+#include "TAVShellHooks.h"
+#include "TAVWindow.h"
+
+uint8_t gWonPokerSquare = 0;
+
+namespace {
+
+constexpr int16_t kKlondikeIndex = 12;
+constexpr int16_t kBakersDozenIndex = 1;
+
+// The current deal; gGame points at it.
+std::unique_ptr<CGame> sCurrentGame;
+
+uint32_t NowInSeconds()
+{
+    KPLDate now;
+    now.Get();
+    return static_cast<uint32_t>(now.seconds);
+}
+
+// A copy of a general text as a string; empty when the text is missing.
+std::string UsefulString(int16_t n)
+{
+    char *text = nullptr;
+    GetUsefulString(n, &text);
+    std::string result = text ? text : "";
+    delete[] text;
+    return result;
+}
+
+KPLRect WindowBounds()
+{
+    return gTheWindow ? gTheWindow->bounds : KPLRect{0, 0, gWindowHeight, gWindowWidth};
+}
+
+void ReplaceGame(std::unique_ptr<CGame> game)
+{
+    gGame = nullptr;
+    sCurrentGame = std::move(game);
+    gGame = sCurrentGame.get();
+}
+
+} // namespace
+
+int16_t DoNewGameStuff(int32_t index, int16_t dialog, uint8_t, uint8_t)
+{
+    if (gMovedACard == 1 && gGameWon != 1 && gWonPokerSquare != 1 && gAskIfTheyWantToGiveUp == 1) {
+        if (AreYouSure(dialog, 1) != 1) {
+            // The Game menu already shows the picked game: show the one still played.
+            FixGameMenu();
+            return 0;
+        }
+    }
+    if (gGameWon != 1) {
+        UpdateStats(1);
+        if (gGameChoice == gPokerSquareIndex && gWonPokerSquare == 1)
+            ViewStatisticsAfterWin();
+        else if (gMovedACard == 1)
+            ViewStatisticsAfterGivingUp();
+    }
+    gGameStarted = 0;
+    gPlayingChallengeGame = 0;
+    gGameChoice = static_cast<int16_t>(index);
+    FixGameMenu();
+    gRandomBGIsValid = 0;
+    StartAGame(0, 0);
+    return 1;
+}
+
+void StartAGame(uint8_t restore, uint8_t replay)
+{
+    const bool newDeal = !restore && !replay;
+    if (gPlayRandomGames == 1 && newDeal && gPlayingChallengeGame != 1) {
+        const auto pick = static_cast<int16_t>(GetRandom(23));
+        if (pick != gGameChoice) {
+            gGameChoice = pick;
+            FixGameMenu();
+        }
+    }
+    if (newDeal && gPlayer)
+        gPlayer->fUndosThisGame = 0;
+
+    gCountCheat = 1;
+    gWonPokerSquare = 0;
+    gCheatMode = 0;
+    if (gTheWindow)
+        gTheWindow->HideButtons();
+    gQuickHelpHackOn = 0;
+    gThrowsAllowed = 1;
+    gTheCardList.ICardList();
+
+    // What the next deal takes over from the one it replaces. The first deal
+    // of a run has none: its time starts at 0.
+    uint32_t oldSeed = 0;
+    uint32_t elapsed = 0;
+    uint8_t oldCheated = 0;
+    int16_t oldCheatCount = 0;
+    const bool carryTime = replay || gMovedACard != 1;
+    if (gGame) {
+        oldSeed = gGame->fDealSeed;
+        if (carryTime) {
+            elapsed = NowInSeconds() - gGame->fStartTime + (gPlayer ? gPlayer->fBankedSeconds : 0);
+            oldCheated = gGame->fCheated;
+            oldCheatCount = gGame->fCheatCount;
+        }
+    }
+    ReplaceGame(nullptr);
+
+    uint8_t winnable = replay ? gSavedGame.fFromWinnableList : 0;
+    char name[sizeof(CGame::fName)] = {};
+    uint32_t seed = 0;
+    if (restore) {
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof gSavedGame.fName), gSavedGame.fName);
+        seed = gSavedGame.fSeed;
+        winnable = gSavedGame.fFromWinnableList;
+        gGameWon = gSavedGame.fWon;
+        if (gGameWon == 1) {
+            StartAGame(0, 0);
+            return;
+        }
+    } else {
+        char *label = nullptr;
+        if (GetMenuString(static_cast<int16_t>(kFirstGameCommand + gGameChoice), &label) && label)
+            std::snprintf(name, sizeof name, "%s", label);
+        if (gPlayer)
+            gPlayer->fBankedSeconds = carryTime ? elapsed : 0;
+    }
+    if (name[0] == '\0') {
+        std::snprintf(name, sizeof name, "%s", "Baker's Dozen");
+        gGameChoice = kBakersDozenIndex;
+        FixGameMenu();
+    }
+
+    if (replay) {
+        seed = oldSeed;
+    } else if (gPlayingChallengeGame == 1) {
+        seed = GetChallengeSeed();
+    } else if (newDeal && gWinnableGamesOn == 1) {
+        seed = GetGoodRandSeed();
+        winnable = 1;
+    } else if (newDeal) {
+        seed = NowInSeconds() + GetRandSeed() + GetFrameCounter() + GetRandom(0xFFFF);
+    }
+    // A restored deal keeps the seed it was saved with, in winnable mode too:
+    // its cards come from the saved game.
+
+    if (gPlayer && gPlayer->fBackgroundType == 4) {
+        if (gRandomBGIsValid == 0) {
+            if (gBackgroundOffView)
+                gBackgroundOffView->Draw();
+            gRandomBGIsValid = 1;
+            CheckBGError();
+        }
+    } else {
+        gRandomBGIsValid = 0;
+    }
+
+    SetRandSeed(seed);
+
+    gGameStarted = 1;
+    gDrawView = gOffscreen1;
+    gSrcRect = ViewBounds(gOffscreen1);
+    gDestRect = gSrcRect;
+    gDrawingMode = 20;
+    DrawRequest(gOffscreen1);
+    CopyToWindow(1, gSrcRect);
+    if (gCardBackOffView)
+        gCardBackOffView->Draw();
+
+    std::unique_ptr<CGame> game;
+    if (std::strcmp(name, "FreeCell") == 0) {
+        game = std::make_unique<CFreeCell>();
+    } else {
+        if (std::strcmp(name, "Klondike") != 0) {
+            std::snprintf(name, sizeof name, "%s", "Klondike");
+            gGameChoice = kKlondikeIndex;
+            FixGameMenu();
+        }
+        game = std::make_unique<CKlondike>();
+    }
+    std::memcpy(game->fName, name, sizeof name);
+    ReplaceGame(std::move(game));
+    SetOpenHandCursor();
+
+    if (newDeal) {
+        gUndoManager.IUndoManager();
+        gUndoManager.fAutoplayAtDeal = gAutoPlayUpOn;
+    } else if (replay && oldCheated == 1) {
+        gUndoManager.IUndoManager();
+    }
+
+    FixWindowTitle();
+
+    const bool autoplayHeld = replay && gUndoManager.fAutoplayAtDeal == 0 && gAutoPlayUpOn == 1;
+    if (autoplayHeld)
+        gAutoPlayUpOn = 0;
+    gDoingUndo = 1;
+    gGame->ITheGame(restore);
+    gGame->IGame(replay);
+    gDoingUndo = 0;
+    if (autoplayHeld)
+        gAutoPlayUpOn = 1;
+
+    if (replay && oldCheated != 1) {
+        gUndoManager.ResetUndoPointer();
+        gUndoManager.FixMenu();
+    }
+
+    gGame->fDealSeed = seed;
+    gGame->fFromWinnableList = winnable;
+    if (newDeal) {
+        gGame->fCheated = 0;
+        gGame->fCheatCount = 0;
+    } else if (replay) {
+        gGame->fCheated = oldCheated;
+        gGame->fCheatCount = oldCheatCount;
+    }
+
+    gGameWon = gGame->Score() == gGame->fWinScore && gGameChoice != gPokerSquareIndex ? 1 : 0;
+    if (gGameWon == 1) {
+        gPlayingChallengeGame = 0;
+        StartAGame(0, 0);
+        return;
+    }
+    CopyToWindow(1, WindowBounds());
+
+    if (gPlayer)
+        gPlayer->SaveToPrefs();
+    gScoreLeft = gGame->fScoreLeft;
+    gScoreTop = gGame->fScoreTop;
+    gGame->DrawScore();
+}
+
+void CheckIfScoreChanged()
+{
+    if (!gGame)
+        return;
+    const int16_t score = gGame->Score();
+    int16_t shown = score;
+    if (gGame->fCheated == 1) {
+        if (gPlayer)
+            shown = gPlayer->fFrozenScore;
+    } else if (gPlayer) {
+        gPlayer->fFrozenScore = score;
+    }
+    const int16_t shownBefore = gGame->fShownScore;
+    if (shown != gGame->fShownScore) {
+        gGame->fShownScore = shown;
+        gGame->DrawScore();
+    }
+
+    if (gGameChoice == gPokerSquareIndex) {
+        if (shownBefore < gGame->fWinScore && score >= gGame->fWinScore && gUseViveraVoice == 1)
+            TAVPlaySound(GetRandomSoundID(12100, 4));
+        return;
+    }
+    if (score != gGame->fWinScore || gGameWon != 0)
+        return;
+    gGameWon = 1;
+    UpdateStats(1);
+    const bool cheated = gGame->fCheated == 1;
+    // Only a clean win shows that a deal can be won.
+    if (gWinnableGamesOn != 1 && !cheated &&
+        SeedNotThere(gGame, gGameChoice, static_cast<int32_t>(gGame->fDealSeed)) == 1)
+        AppendRandSeed(gGame);
+    if (cheated)
+        ViewStatisticsAfterGivingUp();
+    else
+        ViewStatisticsAfterWin();
+    gPlayingChallengeGame = 0;
+    gRandomBGIsValid = 0;
+    StartAGame(0, 0);
+}
+
+void MakeWindowTitle(std::span<char> text, uint8_t counted)
+{
+    if (text.empty() || !gGame || gGame->fName[0] == '\0')
+        return;
+    if (gPlayingChallengeGame == 1) {
+        const char *path = gChallengeFileSpec.GetPath();
+        const char *slash = std::strrchr(path, '/');
+        std::snprintf(text.data(), text.size(), "Challenge: %s", slash ? slash + 1 : path);
+        return;
+    }
+    const bool winnable = gWinnableGamesOn == 1;
+    uint32_t played = 0;
+    if (gPlayer && gGameChoice >= 0 && gGameChoice < kGameCount)
+        played = winnable ? gPlayer->fWinnablePlayed[gGameChoice] : gPlayer->fGamesPlayed[gGameChoice];
+    const uint32_t n = played + (counted == 0 ? 1 : 0);
+    int16_t suffix = 18;
+    if (n % 100 < 11 || n % 100 > 19) {
+        switch (n % 10) {
+        case 1: suffix = 19; break;
+        case 2: suffix = 20; break;
+        case 3: suffix = 21; break;
+        default: break;
+        }
+    }
+    const std::string ordinal = UsefulString(suffix);
+    const std::string kind = UsefulString(winnable ? 33 : 22);
+    std::snprintf(text.data(), text.size(), "%s - %lu%s %s %.*s", "Cardovia CD Sample",
+                  static_cast<unsigned long>(n), ordinal.c_str(), kind.c_str(),
+                  static_cast<int>(sizeof gGame->fName), gGame->fName);
+}
+
+void FixWindowTitle()
+{
+    char title[256] = {};
+    MakeWindowTitle(title, 0);
+    if (title[0] != '\0' && gTheWindow)
+        gTheWindow->SetTitle(title);
+}
+
+uint32_t GetGoodRandSeed()
+{
+    uint32_t seed = 0;
+    const auto &list = gWinnableGames[static_cast<std::size_t>(gGameChoice) % gWinnableGames.size()];
+    uint32_t count = list.empty() ? 0 : (list[0] & 0xFFFF);
+    if (count >= list.size())
+        count = list.empty() ? 0 : static_cast<uint32_t>(list.size() - 1);
+    if (count == 0) {
+        VDebugStr("Sorry no (definitely) winnable games available.");
+        seed = NowInSeconds();
+    } else {
+        SetRandSeed(NowInSeconds() + GetFrameCounter());
+        seed = list[GetRandom(static_cast<uint16_t>(count)) + 1];
+    }
+    VDebugStr("Random seed is %d", static_cast<int>(seed));
+    return seed;
+}
+
+void FreshenUpTheOlRandomSeed()
+{
+    SetRandSeed(GetFrameCounter() & 0xFFFF);
+}
+
+int16_t GetRandomSoundID(int16_t base, int16_t count)
+{
+    FreshenUpTheOlRandomSeed();
+    return static_cast<int16_t>(base + GetRandom(static_cast<uint16_t>(count)));
+}
+
+void SayHello()
+{
+    if (gUseViveraVoice == 1)
+        TAVPlaySound(GetRandomSoundID(14001, 5));
+}
+
+void PlayPostGameSound()
+{
+    if (gUseViveraVoice != 1)
+        return;
+    TAVPlaySound(gGameWon == 1 ? GetRandomSoundID(12100, 4) : GetRandomSoundID(12200, 4));
+}
+
+int16_t WonPokerSquare()
+{
+    VDebugStr("WonPokerSquare doesn't work yet.");
+    return 0;
+}
+
+int32_t MyAbs(int32_t n)
+{
+    return n < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(n)) : n;
+}
+
+float MyFloatAbs(float x)
+{
+    return x < 0.0f ? -x : x;
+}
+
+bool MyEqualRect(const KPLRect &a, const KPLRect &b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+int16_t MyStrNCmp(const char *a, const char *b, int16_t n)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const std::size_t la = std::strlen(a), lb = std::strlen(b);
+    std::size_t count;
+    if (n >= 0) {
+        count = std::min<std::size_t>({static_cast<std::size_t>(n), la, lb});
+    } else {
+        count = static_cast<std::size_t>(-n);
+        if (la < count || lb < count)
+            return 0;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return 0;
+    return 1;
+}
