@@ -8,7 +8,9 @@
 //
 // Without seeds it tries N (default 30) seeds spread like the seeds of new
 // deals (sums of clock readings, 1.7e9 to 4e9), drawn from a fixed sequence
-// that --from moves along, so a run can be repeated. Progress goes to
+// that --from moves along, so a run can be repeated. --limit caps the work
+// per seed (fc-solve iterations, or positions of the Klondike search); a seed
+// that hits it is left out. Progress goes to
 // standard error (--show adds each deal); standard output gets the finished
 // resource line.
 
