@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "CBackgroundManager.h"
 #include "CCardList.h"
 #include "CGame.h"
 #include "KPLByteOrder.h"
@@ -15,10 +16,13 @@
 #include "KPLSplash.h"
 #include "KPLToolkit.h"
 #include "KPLUtilities.h"
+#include "TAVBackground.h"
+#include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
+#include "TAVOffscreenSet.h"
 #include "TAVPlaceholders.h"
 #include "TAVShellHooks.h"
 #include "TAVWindow.h"
@@ -206,11 +210,7 @@ void InitStuff()
 
     gTAVMenu.Init(666);
 
-    if (AllocateEverything() == -666) {
-        DisposeAllTheOffscreenStuff();
-        std::fprintf(stderr, "TAV: not enough memory for the table, even at the smallest window size.\n");
-        ExitToShell();
-    }
+    AllocateEverythingOrExit();
 
     if (sSplash.Show(32100, Text(102))) {
         gInitTime = 1;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CCardList.h"
+#include "TAVBackground.h"
+#include "TAVCardImages.h"
 #include "CFreeCell.h"
 #include "CGame.h"
 #include "CKlondike.h"

@@ -33,25 +33,25 @@ void GetPreferences()
 {
     KPLRect screen;
     GetMainScreen(&screen);
-    const int32_t screenRect[4] = {screen.left, screen.top, screen.right, screen.bottom};
-    int32_t rect[4] = {};
+    Rect screenRect, window;
+    SetRect(&screenRect, screen.left, screen.top, screen.right, screen.bottom);
     int16_t index = 1;
-    if (gTheWindow)
-        gTheWindow->CalculatePerfectDocumentSize(screenRect, rect, &index);
+    TAVWindow::CalculatePerfectDocumentSize(&screenRect, &window, &index);
+    const int32_t width = window.right - window.left, height = window.bottom - window.top;
     std::memset(sPrefsRecord, 0, sizeof sPrefsRecord);
     gPrefsData = sPrefsRecord;
     PutBE16(gPrefsData + 0, 1);
     PutBE16(gPrefsData + 2, static_cast<uint16_t>(index));
-    PutBE32(gPrefsData + 4, static_cast<uint32_t>(rect[2]));
-    PutBE32(gPrefsData + 8, static_cast<uint32_t>(rect[3]));
-    PutBE16(gPrefsData + 12, static_cast<uint16_t>((screen.bottom - screen.top - rect[3]) / 2));
-    PutBE16(gPrefsData + 14, static_cast<uint16_t>((screen.right - screen.left - rect[2]) / 2));
+    PutBE32(gPrefsData + 4, static_cast<uint32_t>(width));
+    PutBE32(gPrefsData + 8, static_cast<uint32_t>(height));
+    PutBE16(gPrefsData + 12, static_cast<uint16_t>((screen.bottom - screen.top - height) / 2));
+    PutBE16(gPrefsData + 14, static_cast<uint16_t>((screen.right - screen.left - width) / 2));
     PutBE16(gPrefsData + 16, 12);
     gWindowSize = index;
     gGameChoice = 12;
     gCurrentPlayer = 0;
-    gWindowWidth = static_cast<int16_t>(rect[2]);
-    gWindowHeight = static_cast<int16_t>(rect[3]);
+    gWindowWidth = static_cast<int16_t>(width);
+    gWindowHeight = static_cast<int16_t>(height);
 }
 
 void SavePrefsData()
@@ -177,7 +177,6 @@ void JustViewStatistics(int16_t)
 
 // ---- Backgrounds ----
 
-TAVBGManager gBGManager;
 uint8_t gRandomBGIsValid = 0;
 
 void CheckBGError() {}
@@ -224,118 +223,3 @@ void CMyButton::DoMouseUp()
 void HiliteScore(CGame *) {}
 void MouseMovedColorDragGraphics(CGame *) {}
 void MouseMovedColorMultiDragGraphics(CGame *) {}
-
-// ---- Window sizes ----
-
-namespace {
-struct SizeEntry {
-    int16_t width, height, cardWidth, cardHeight;
-};
-constexpr SizeEntry kSizes[8] = {{0, 0, 0, 0},         {508, 302, 38, 53},   {636, 340, 48, 68},
-                                 {636, 400, 48, 68},   {800, 500, 56, 80},   {1000, 625, 72, 100},
-                                 {1210, 740, 90, 125}, {1460, 850, 108, 150}};
-} // namespace
-
-void TAVWindow::FixWindowSize()
-{
-    if (gWindowSize >= 1 && gWindowSize <= 7) {
-        const SizeEntry &e = kSizes[gWindowSize];
-        gWindowWidth = e.width;
-        gWindowHeight = e.height;
-        gCardWidth = e.cardWidth;
-        gCardHeight = e.cardHeight;
-    }
-    Size(gWindowWidth, gWindowHeight);
-}
-
-void TAVWindow::Size(int16_t width, int16_t height)
-{
-    if (width <= 0 && height <= 0)
-        return;
-    const int16_t closest = GetClosestSize(width, height);
-    if (closest == gWindowSize)
-        KPLWindow::Size(kSizes[closest].width, kSizes[closest].height);
-    else
-        ChangeWindowSize(closest);
-}
-
-void TAVWindow::ChangeWindowSize(int16_t index)
-{
-    if (index == gWindowSize)
-        return;
-    gWindowSize = index;
-    FixWindowSize();
-}
-
-int16_t TAVWindow::GetClosestSize(int16_t width, int16_t height)
-{
-    int16_t best = 1;
-    int bestDistance = -1;
-    for (int16_t i = 1; i <= 7; ++i) {
-        const int distance = std::abs(kSizes[i].width - width) + std::abs(kSizes[i].height - height);
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-KPLPoint TAVWindow::DimensionsOfWindowSize(int16_t index)
-{
-    if (index < 1 || index > 7)
-        return KPLPoint{gWindowHeight, gWindowWidth};
-    return KPLPoint{kSizes[index].height, kSizes[index].width};
-}
-
-void TAVWindow::CalculatePerfectDocumentSize(const int32_t screen[4], int32_t rect[4], int16_t *index)
-{
-    int16_t found = 1;
-    for (int16_t i = 7; i >= 2; --i)
-        if (kSizes[i].width <= screen[2] - screen[0] && kSizes[i].height <= screen[3] - screen[1]) {
-            found = i;
-            break;
-        }
-    *index = found;
-    rect[0] = 0;
-    rect[1] = 0;
-    rect[2] = kSizes[found].width;
-    rect[3] = kSizes[found].height;
-}
-
-void TAVWindow::DrawSplash() {}
-
-// ---- Drawing executors and the off-screen set ----
-
-int16_t gDepth = 8;
-int32_t gDoUpdateDraw = 0;
-KPLColor gMyBlackColor{0, 0, 0};
-KPLView *gBackgroundOffView = nullptr;
-KPLView *gCardBackOffView = nullptr;
-
-void TAVWindow::DoDraw()
-{
-    Invalidate(&gDestRect);
-    gDrawingMode = 0;
-}
-
-void TAVWindow::Expose(KPLRect *)
-{
-    ScheduleFinishInit();
-    gDrawingMode = 0;
-}
-
-void SetUpColors() {}
-void SetUpCardMask() {}
-
-int16_t AllocateEverything()
-{
-    return 0;
-}
-
-int16_t DrawEverything()
-{
-    return 0;
-}
-
-void DisposeAllTheOffscreenStuff() {}

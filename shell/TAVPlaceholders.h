@@ -1,21 +1,18 @@
 #pragma once
 // Stand-ins with the least behaviour for what the program calls before its
 // own code exists: preferences and players, the saved game and play clock,
-// dialogs, statistics, backgrounds, sound effects and music, the in-window
-// buttons and the score press, drag motion, window sizes, the drawing
-// executors and the off-screen set. Each goes when the real one lands; the
-// names are the ones the real code uses.
+// dialogs, statistics, the background error report, sound effects and
+// music, the in-window buttons and the score press, and drag motion. Each
+// goes when the real one lands; the names are the ones the real code uses.
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "KPLColor.h"
 #include "KPLFileSpec.h"
 #include "KPLGeometry.h"
 #include "KPLKeyFile.h"
 
 class CGame;
-class KPLView;
 
 // Preferences and players: defaults only, nothing is written.
 extern uint8_t *gPrefsData; // the preferences record; the window place is at bytes 12 (top) and 14 (left)
@@ -86,12 +83,6 @@ void ViewStatisticsAfterGivingUp();
 void JustViewStatistics(int16_t game);
 
 // Backgrounds.
-class TAVBGManager {
-public:
-    void IBGManager() {}
-    void FREE() {}
-};
-extern TAVBGManager gBGManager;
 extern uint8_t gRandomBGIsValid;
 void CheckBGError();
 
@@ -131,15 +122,3 @@ extern CMyButton *gCurrentButtonToTrack;
 void HiliteScore(CGame *game);
 void MouseMovedColorDragGraphics(CGame *game);
 void MouseMovedColorMultiDragGraphics(CGame *game);
-
-// Card images and the off-screen set.
-extern int16_t gDepth;
-extern int32_t gDoUpdateDraw;
-extern KPLColor gMyBlackColor;
-extern KPLView *gBackgroundOffView;
-extern KPLView *gCardBackOffView;
-void SetUpColors();
-void SetUpCardMask();
-int16_t AllocateEverything();
-int16_t DrawEverything();
-void DisposeAllTheOffscreenStuff();

@@ -11,9 +11,9 @@
 #include "TAVCursors.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
+#include "TAVOffscreenSet.h"
 #include "TAVPlaceholders.h"
 
-TAVWindow *gTheWindow = nullptr;
 int16_t gSaveHiliteNumber = 0;
 uint8_t gInScore = 0;
 uint8_t gIsShiftPressed = 0;
@@ -40,6 +40,11 @@ void CreateTAVWindow()
     gTheWindow->Init(0);
     if (gErrorCode == 0)
         gTheWindow->BuildMainContent();
+}
+
+void TAVWindow::FirstExpose()
+{
+    ScheduleFinishInit();
 }
 
 // ---- Keys ----

@@ -1,18 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "KPLGeometry.h"
+#include "KPLRegion.h"
 #include "KPLWindow.h"
 #include "TAVPlaceholders.h"
 
-// The main window: the table's drawing area under the menu bar, the three
-// in-window buttons, and the routing of keys, presses, moves and releases
-// by the mouse-tracking mode.
+// The main window: the table in one of seven fixed sizes under the menu bar,
+// the executor of window drawing requests, the three in-window buttons, and
+// the routing of keys, presses, moves and releases by the mouse-tracking
+// mode. A drawing request (gDrawingMode and its rectangles) is carried out
+// by Draw(): the window's buffer is brought up to date over gDestRect and
+// that area is put on the screen before Draw() returns.
 class TAVWindow : public KPLWindow {
 public:
-    TAVWindow() = default;
-    ~TAVWindow() override = default;
-
-    // Input routing.
+    // ---- input routing -------------------------------------------------------
     short Click(KPLPoint where, unsigned long when, short modifiers) override;
     void MouseMoved(KPLPoint where, unsigned long when, short modifiers) override;
     void MouseUp(KPLPoint where, unsigned long when, short modifiers) override;
@@ -35,30 +37,62 @@ public:
     void FixCursor();
     void GetGWPos(KPLPoint *where) { GetPosition(where); }
 
+    // ---- in-window buttons ----------------------------------------------------
     void SetUpButtons();
     void HideButtons();
-    void UpdateButtons();
+    // Before the first move of a deal the give-up button shows picture 8100,
+    // afterwards 8102; the help button always.
+    virtual void UpdateButtons();
 
-    // Window sizes: the size index fixes the window's content and card sizes.
+    // ---- window sizes ------------------------------------------------------
+    // Sets the window and card size globals from gWindowSize and sizes the window.
     void FixWindowSize();
+    // The single path by which a size reaches the window: a size that is not
+    // gWindowSize's becomes the closest index; width and height of 0 or less
+    // change nothing.
     void Size(int16_t width, int16_t height) override;
     void ChangeWindowSize(int16_t index);
-    int16_t GetClosestSize(int16_t width, int16_t height);
-    KPLPoint DimensionsOfWindowSize(int16_t index);
-    void CalculatePerfectDocumentSize(const int32_t screen[4], int32_t rect[4], int16_t *index);
+    // The index 1 to 7 nearest to width x height (sum of the two differences;
+    // a tie goes to the smaller index).
+    static int16_t GetClosestSize(int16_t width, int16_t height);
+    // Window dimensions of an index (v height, h width); the current ones for
+    // an index outside 1 to 7.
+    static KPLPoint DimensionsOfWindowSize(int16_t index);
+    // The largest index whose window fits the screen (1 when none of 2 to 7
+    // does), and that window's rectangle at the origin.
+    static void CalculatePerfectDocumentSize(const Rect *screen, Rect *rect, int16_t *index);
+    // The splash picture centred on the table, put on the screen.
     void DrawSplash();
 
-    // The window's drawing executor: a request is carried out in Expose,
-    // which also serves the toolkit's own exposes.
+    // ---- drawing -------------------------------------------------------------
     void DoDraw() override;
     void Expose(KPLRect *area) override;
 
-    CGiveUpButton fGiveUpAfterMove; // picture 8102
+    CGiveUpButton fGiveUpAfterMove;  // picture 8102
     CGiveUpButton fGiveUpBeforeMove; // picture 8100
     CHelpButton fHelpButton;         // picture 8104
+
+protected:
+    // Called once, at the first expose of the drawing area: the rest of the
+    // start-up is scheduled here.
+    virtual void FirstExpose();
+
+private:
+    void Execute(const KPLRect &area);
+    void DrawSplashIntoOffscreen();
+
+    bool exposedOnce_ = false;
+    bool executed_ = false;
 };
 
 extern TAVWindow *gTheWindow;
+// The next drawing of the window redraws the whole table (after a size change).
+extern int32_t gDoUpdateDraw;
+
+// AllocateEverything for the running program: when not even the smallest
+// window size can be had, says so on standard error and ends the program
+// (status 1) instead of drawing through views that do not exist.
+void AllocateEverythingOrExit();
 
 extern int16_t gSaveHiliteNumber; // restored after the release of a game click
 extern uint8_t gInScore;          // the pointer is inside the pressed score box
