@@ -86,6 +86,8 @@ void PaintTableBlack()
     CopyToWindow(1, {0, 0, gWindowHeight, gWindowWidth});
 }
 
+} // namespace
+
 void InstallShellHooks()
 {
     TAVShellHooks hooks;
@@ -94,8 +96,6 @@ void InstallShellHooks()
     hooks.showError = [](int16_t n) { DoMyError(n); };
     SetShellHooks(std::move(hooks));
 }
-
-} // namespace
 
 void SetStartupQuestion(TAVQuestion question)
 {

@@ -31,6 +31,8 @@ extern int16_t gThreeShufflesIndex;
 // the program's exit status.
 int RunTAV();
 
+// Connects the engine to the program's menus, sounds and dialogs.
+void InstallShellHooks();
 void InitStuff();
 bool IsDataMissing();
 void CheckForCDROM();

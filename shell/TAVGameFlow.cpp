@@ -254,6 +254,12 @@ void StartAGame(uint8_t restore, uint8_t replay)
     gGame->DrawScore();
 }
 
+void EndTheDeal()
+{
+    gGameStarted = 0;
+    ReplaceGame(nullptr);
+}
+
 void CheckIfScoreChanged()
 {
     if (!gGame)

@@ -16,6 +16,8 @@ int16_t DoNewGameStuff(int32_t index, int16_t dialog, uint8_t, uint8_t);
 // A new deal (0, 0), the saved one (1, 0) or the current one again (0, 1).
 void StartAGame(uint8_t restore, uint8_t replay);
 void CheckIfScoreChanged();
+// Deletes the current game; gGame is null afterwards.
+void EndTheDeal();
 
 // The title of the main window, cut to fit `text` and always terminated;
 // `text` is left alone when the game has no name. With counted 0 the deal

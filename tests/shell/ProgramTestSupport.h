@@ -1,0 +1,122 @@
+#pragma once
+// The program's flow without a display: the resource text of the fixture,
+// the menu table built once, one player with the new player's options, and
+// every deal made by the program's own StartAGame.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CCardList.h"
+#include "CGame.h"
+#include "CPile.h"
+#include "CUndoManager.h"
+#include "KPLResourceDB.h"
+#include "KPLUtilities.h"
+#include "TAVApp.h"
+#include "TAVGameFlow.h"
+#include "TAVGlobals.h"
+#include "TAVMenu.h"
+#include "TAVPlaceholders.h"
+#include "TAVWindow.h"
+
+namespace programtest {
+
+inline constexpr int16_t kFreeCell = 10;
+inline constexpr int16_t kKlondike = 12;
+inline constexpr int16_t kUnlabelledGame = 15;
+
+class ProgramEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char home[] = "/tmp/tav-program-XXXXXX";
+        ASSERT_NE(mkdtemp(home), nullptr);
+        setenv("HOME", home, 1);
+        ASSERT_TRUE(InitializeDB(TAV_FIXTURE_DIR "/shell/TAV.txt"));
+        gGameChoice = kKlondike;
+        gShowPlayableCards = 1;
+        gSDLMixerEnabled = 0;
+        gTAVMenu.Init(666);
+        InstallShellHooks();
+    }
+};
+
+// Where each card of the current deal lies: (pile, value, suit, face) in pile order.
+inline std::vector<int> Layout(const CGame *game = gGame)
+{
+    std::vector<int> cards;
+    if (!game)
+        return cards;
+    for (int16_t p = 1; p <= game->GetNumberOfPiles(); ++p) {
+        CPile *pile = game->GetPile(p);
+        for (int16_t c = 1; c <= pile->GetNumberOfCards(); ++c) {
+            int16_t value = 0, suit = 0;
+            pile->GetCardInfo(c, &value, &suit);
+            cards.push_back(p * 10000 + value * 100 + suit * 10 + (pile->IsFaceUp(c) ? 1 : 0));
+        }
+    }
+    return cards;
+}
+
+inline int CardCount()
+{
+    int n = 0;
+    if (gGame)
+        for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p)
+            n += gGame->GetPile(p)->GetNumberOfCards();
+    return n;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EndTheDeal();
+        gTheWindow = nullptr;
+        gMouseTrackingMode = 7;
+        gGameStarted = 0;
+        gGameWon = 0;
+        gMovedACard = 0;
+        gPlayingChallengeGame = 0;
+        gDoneFlag = 0;
+        gCheatMode = 0;
+        gSaveHiliteNumber = 0;
+        gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+        gCurrentKeyPressed = ' ';
+        gScoreRect = {};
+        gGameChoice = kKlondike;
+        for (auto &list : gWinnableGames)
+            list.clear();
+        gSavedGame = CSavedGame{};
+        AddOnePlayer("", 0);
+        gAutoPlayUpOn = 0; // deals stay as dealt, so layouts can be compared
+        gShowPlayableCards = 0;
+        gTheCardList.ICardList();
+        gTheCardList.fKey = ' ';
+        FixGameMenu();
+        gTAVMenu.FixOptionsMenu();
+    }
+
+    void TearDown() override
+    {
+        gTheCardList.ICardList();
+        EndTheDeal();
+        gTheWindow = nullptr;
+    }
+
+    // A deal of `game` as the File and Game menus make it.
+    void NewDeal(int16_t game)
+    {
+        gGameChoice = game;
+        FixGameMenu();
+        StartAGame(0, 0);
+        ASSERT_NE(gGame, nullptr);
+    }
+
+    KPLTestClock clock{1000, 1};
+};
+
+} // namespace programtest
