@@ -21,6 +21,7 @@
 #include "TAVMenu.h"
 #include "TAVPlaceholders.h"
 #include "TAVWindow.h"
+#include "TAVWindowSizes.h"
 
 namespace programtest {
 
@@ -76,6 +77,8 @@ protected:
     {
         EndTheDeal();
         gTheWindow = nullptr;
+        gWindowSize = 4;
+        SetWindowSizeGlobals();
         gMouseTrackingMode = 7;
         gGameStarted = 0;
         gGameWon = 0;
