@@ -21,6 +21,7 @@ public:
     // False once destroyed or closed by the player.
     bool Exists() const { return fWindow != nullptr; }
     bool WasDrawn() const { return fDrawn; }
+    GtkWidget *Widget() const { return fWindow; }
     void Destroy();
 
 private:
