@@ -16,7 +16,7 @@ public:
     void Init() override;
     virtual void DoKeyUp(short key);
 
-    KPLFileSpec fFileSpec; // the working directory at start-up
+    KPLFileSpec fFileSpec{std::string_view{}}; // the working directory, set by Init
 };
 
 extern TAVApp gApp;

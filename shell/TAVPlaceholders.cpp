@@ -93,7 +93,7 @@ void SetUpPlayersMenu()
 
 CSavedGame gSavedGame;
 CTimer gTimer;
-KPLFileSpec gChallengeFileSpec;
+KPLFileSpec gChallengeFileSpec{std::string_view{}}; // a new file spec would make the per-user folder before start-up
 
 int16_t SeedNotThere(CGame *, int16_t index, int32_t seed)
 {
