@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Start-up cost of the program, measured from outside under Xvfb: the time
+# from exec to the first complete table on the screen (the window mapped and
+# its dealt cards drawn, and no longer changing), and the proportional set
+# size (Pss of /proc/PID/smaps_rollup) once the table stands, at window size 7.
+#
+#   bench/startup.sh [build-dir] [runs]     (default: build, 5 runs)
+#
+# Needs Xvfb, a C compiler and libX11; uses a temporary HOME, so every run is
+# a first start with the new player's defaults. Not run by the tests.
+set -euo pipefail
+build=${1:-build}
+runs=${2:-5}
+tav=$(realpath "$build/bin/tav")
+[ -x "$tav" ] || { echo "no program at $tav: build first (make build)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The watcher starts the program itself, so the clock starts at the exec,
+# and samples the window every 2 ms with the X server's own image.
+cat > "$work/watch.c" <<'C'
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static Window find(Display *d, Window parent)
+{
+    Window root, up, *kids = NULL, found = 0;
+    unsigned n = 0;
+    if (!XQueryTree(d, parent, &root, &up, &kids, &n))
+        return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        char *name = NULL;
+        if (XFetchName(d, kids[i], &name) && name) {
+            if (strstr(name, "deal of"))
+                found = kids[i];
+            XFree(name);
+        }
+        if (!found)
+            found = find(d, kids[i]);
+    }
+    if (kids)
+        XFree(kids);
+    return found;
+}
+
+/* Share of card-white pixels in the table (sampled every 4th pixel), and a
+   checksum of the sample to see when the picture stops changing. */
+static double sample(Display *d, Window w, unsigned long *sum)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
+        return -1;
+    XImage *im = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!im)
+        return -1;
+    long white = 0, total = 0;
+    unsigned long s = 0;
+    for (int y = a.height / 10; y < a.height; y += 4)
+        for (int x = 0; x < a.width; x += 4) {
+            unsigned long p = XGetPixel(im, x, y);
+            s = s * 31 + p;
+            ++total;
+            if (((p >> 16) & 255) > 235 && ((p >> 8) & 255) > 235 && (p & 255) > 235)
+                ++white;
+        }
+    XDestroyImage(im);
+    *sum = s;
+    return total ? (double)white / total : 0;
+}
+
+/* Windows come and go while the tree is walked (the splash picture). */
+static int ignore(Display *d, XErrorEvent *e)
+{
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    Display *d = XOpenDisplay(NULL);
+    if (!d)
+        return 2;
+    XSetErrorHandler(ignore);
+    double start = now_ms();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen("/dev/null", "w", stdout))
+            _exit(126);
+        execv(argv[1], argv + 1);
+        _exit(127);
+    }
+    Window w = 0;
+    double mapped = -1, cards = -1, complete = -1, stableSince = -1;
+    unsigned long last = 0;
+    while (now_ms() - start < 20000) {
+        if (waitpid(pid, NULL, WNOHANG) == pid) {
+            fprintf(stderr, "the program ended during start-up\n");
+            return 3;
+        }
+        if (!w)
+            w = find(d, DefaultRootWindow(d));
+        if (w) {
+            unsigned long sum = 0;
+            double share = sample(d, w, &sum);
+            double t = now_ms() - start;
+            if (share >= 0 && mapped < 0)
+                mapped = t;
+            if (share > 0.02) {
+                if (cards < 0)
+                    cards = t;
+                if (sum != last) {
+                    last = sum;
+                    stableSince = t;
+                } else if (t - stableSince >= 250) {
+                    complete = stableSince;
+                    break;
+                }
+            }
+        }
+        usleep(2000);
+    }
+    if (complete < 0) {
+        fprintf(stderr, "no complete table within 20 s\n");
+        kill(pid, SIGKILL);
+        return 4;
+    }
+    usleep(500000); /* let start-up settle before the memory is read */
+    char path[64], line[256];
+    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    long pss = -1, rss = -1;
+    FILE *f = fopen(path, "r");
+    while (f && fgets(line, sizeof line, f)) {
+        if (!strncmp(line, "Pss:", 4))
+            pss = atol(line + 4);
+        else if (!strncmp(line, "Rss:", 4))
+            rss = atol(line + 4);
+    }
+    if (f)
+        fclose(f);
+    printf("%.0f %.0f %.0f %ld %ld\n", mapped, cards, complete, pss, rss);
+    kill(pid, SIGTERM);
+    waitpid(pid, NULL, 0);
+    return 0;
+}
+C
+cc -O2 -o "$work/watch" "$work/watch.c" -lX11
+
+# A screen on which size 7 (1460 x 850) fits.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display <"$work/display"
+export DISPLAY=":$display"
+export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
+
+echo "program: $tav"
+echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"
+printf '%-5s %10s %12s %15s %9s %9s\n' run "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
+times=()
+psses=()
+for i in $(seq 1 "$runs"); do
+  home="$work/home$i"
+  mkdir -p "$home"
+  line=$(HOME="$home" "$work/watch" "$tav")
+  read -r mapped cards complete pss rss <<<"$line"
+  awk -v i="$i" -v m="$mapped" -v c="$cards" -v t="$complete" -v p="$pss" -v r="$rss" \
+    'BEGIN { printf "%-5s %10s %12s %15s %9.1f %9.1f\n", i, m, c, t, p / 1024, r / 1024 }'
+  times+=("$complete")
+  psses+=("$pss")
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+awk -v t="$(median "${times[@]}")" -v p="$(median "${psses[@]}")" \
+  'BEGIN { printf "median: complete table %d ms, Pss %.1f MB (targets: 300 ms, 90 MB)\n", t, p / 1024 }'
