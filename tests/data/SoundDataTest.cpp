@@ -57,8 +57,7 @@ bool LoadWav(const fs::path &path, Wav &wav)
 
 TEST(SoundData, EverySoundIsAShortCleanWavInTheMixerFormat)
 {
-    std::string text = (kData / "TAV.txt").string();
-    InitializeDB(text.data());
+    ASSERT_TRUE(InitializeDB((kData / "TAV.txt").c_str()));
     struct Close {
         ~Close() { CloseDB(); }
     } closeAtEnd;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,13 @@ protected:
                   "3 SOUND \"missing.wav\"\n"
                   "4 SOUND \"broken.wav\"\n"
                   "4464 SOUND \"tone.wav\"\n");
+        savedHome_ = Saved("HOME");
+        savedData_ = Saved("TAV_DATA");
         setenv("HOME", root_.c_str(), 1);
         setenv("TAV_DATA", data.c_str(), 1);
         vexa_setgamename("TAV");
         vexa_initpaths("test_platform");
-        std::string text = (data / "TAV.txt").string();
-        InitializeDB(text.data());
+        ASSERT_TRUE(InitializeDB((data / "TAV.txt").c_str()));
 
         gSDLMixerEnabled = 0;
         gErrorCode = 0;
@@ -105,6 +107,18 @@ protected:
         vexa_setcdrompath("");
         CloseDB();
         fs::remove_all(root_);
+        Restore("HOME", savedHome_);
+        Restore("TAV_DATA", savedData_);
+    }
+
+    static std::optional<std::string> Saved(const char *name)
+    {
+        const char *value = getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Restore(const char *name, const std::optional<std::string> &value)
+    {
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     }
 
     static bool OpenMixer()
@@ -122,6 +136,7 @@ protected:
 
     const fs::path root_ = fs::temp_directory_path() / ("tav-sound-" + std::to_string(getpid()));
     const fs::path cd_ = root_ / "cd";
+    std::optional<std::string> savedHome_, savedData_;
 };
 
 TEST_F(Sound, NosoundOpensNothingAndStaysQuiet)
