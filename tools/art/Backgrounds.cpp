@@ -114,7 +114,7 @@ void Clouds(cairo_t *cr, double w, double h, uint32_t seed) {
   FillVertical(cr, 0, h, 0x2F6FBF, 0xB5DAF6);
   const int clusters = 7;
   for (int i = 0; i < clusters; ++i) {
-    double cx = w * (0.08 + 0.84 * Unit(i, 1, seed)), cy = h * (0.15 + 0.6 * Unit(i, 2, seed));
+    double cx = w * (i + 0.25 + 0.5 * Unit(i, 1, seed)) / clusters, cy = h * (0.15 + 0.55 * Unit(i, 2, seed));
     double scale = w / 640.0 * (0.6 + 0.7 * Unit(i, 3, seed));
     for (int p = 0; p < 9; ++p) {
       double px = cx + (Unit(i, 10 + p, seed) - 0.5) * 150 * scale;

@@ -186,6 +186,7 @@ Extent DrawText(cairo_t *cr, const std::string &text, double x, double y, const 
   SetColor(cr, style.color);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout.get());
+  cairo_new_path(cr);  // leave no current point for the caller's next shape
   return {double(logical.width), double(logical.height)};
 }
 
@@ -210,6 +211,7 @@ void DrawTextCentred(cairo_t *cr, const std::string &text, double cx, double cy,
   PlaceCentred(cr, layout.get(), cx, cy);
   SetColor(cr, style.color);
   pango_cairo_show_layout(cr, layout.get());
+  cairo_new_path(cr);
 }
 
 void TextPathCentred(cairo_t *cr, const std::string &text, double cx, double cy, const TextStyle &style) {

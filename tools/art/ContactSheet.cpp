@@ -199,8 +199,14 @@ int main(int argc, char **argv) {
   };
   std::vector<Place> places;
   int x = pad, y = pad, rowH = 0;
-  for (const Image &img : all) {
-    int w = std::max(img.width, 60);
+  auto labelOf = [&](size_t i) {
+    const Image &img = all[i];
+    return i >= panels.size() ? img.name + " " + std::to_string(img.width) + "x" + std::to_string(img.height)
+                              : img.name;
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Image &img = all[i];
+    int w = std::max(img.width, int(labelOf(i).size() * 6));
     if (x + w + pad > sheetW && x > pad) x = pad, y += rowH + labelH + pad, rowH = 0;
     places.push_back({x, y});
     x += w + pad;
@@ -216,9 +222,7 @@ int main(int argc, char **argv) {
     if (img.masked) Checker(cr, places[i].x, places[i].y, img.width, img.height);
     cairo_set_source_surface(cr, img.surface, places[i].x, places[i].y);
     cairo_paint(cr);
-    std::string label = img.name;
-    if (i >= panels.size()) label += " " + std::to_string(img.width) + "x" + std::to_string(img.height);
-    Label(cr, label, places[i].x, places[i].y + img.height + 1, 10);
+    Label(cr, labelOf(i), places[i].x, places[i].y + img.height + 1, 10);
     cairo_surface_destroy(img.surface);
   }
   cairo_destroy(cr);

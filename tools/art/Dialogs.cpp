@@ -87,9 +87,10 @@ void DrawMascot(cairo_t *cr, double x, double y, double scale, int mood) {
     Limb(cr, 34, 60, 16, 74, 6.5);
     Limb(cr, 86, 56, 104, 32, 6.5);
   } else if (mood == kWondering) {
+    // Scratching its head.
     Limb(cr, 34, 60, 16, 76, 6.5);
-    Limb(cr, 86, 62, 96, 74, 0);
-    Limb(cr, 96, 74, 70, 64, 6.5);
+    Limb(cr, 86, 50, 100, 30, 0);
+    Limb(cr, 100, 30, 90, 14, 6.5);
   } else if (mood == kSly || mood == kStern) {
     Limb(cr, 34, 60, 18, 78, 6.5);
     Limb(cr, 86, 56, 102, 30, 6.5);
@@ -110,15 +111,6 @@ void DrawMascot(cairo_t *cr, double x, double y, double scale, int mood) {
   corner.px = 11;
   corner.color = kRed;
   DrawTextCentred(cr, "A", 40, 22, corner);
-  if (mood == kWondering) {
-    // The hand at the chin sits in front of the body.
-    cairo_arc(cr, 70, 64, 6.5, 0, 2 * M_PI);
-    SetColor(cr, 0xFFFFFF);
-    cairo_fill_preserve(cr);
-    SetColor(cr, kOutline);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-  }
   // Face.
   SetColor(cr, kOutline);
   cairo_set_line_width(cr, 2.5);
@@ -225,7 +217,7 @@ void DrawMascot(cairo_t *cr, double x, double y, double scale, int mood) {
       Drop(cr, 88, 22, 4.5);
       break;
     case kWondering: {
-      cairo_arc(cr, 102, 18, 13, 0, 2 * M_PI);
+      cairo_arc(cr, 16, 18, 13, 0, 2 * M_PI);
       SetColor(cr, 0xFFFFFF);
       cairo_fill_preserve(cr);
       SetColor(cr, kOutline);
@@ -235,7 +227,7 @@ void DrawMascot(cairo_t *cr, double x, double y, double scale, int mood) {
       q.font = "DejaVu Sans Bold";
       q.px = 18;
       q.color = 0x2F6FD6;
-      DrawTextCentred(cr, "?", 102, 18, q);
+      DrawTextCentred(cr, "?", 16, 18, q);
       break;
     }
     case kThrilled:
@@ -374,33 +366,38 @@ void Hand(Canvas &c, bool left) {
     cairo_scale(cr, -1, 1);
   }
   const uint32_t skin = 0xF5CBA0, line = 0x6B3F1D;
-  // A right hand seen from the palm, thumb to the left; mirrored for the left.
-  auto part = [&](double x, double y, double w, double h, double angle) {
+  auto shape = [&](double x, double y, double w, double h, double r, double angle) {
     Saved p(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    RoundRect(cr, -w / 2, -h, w, h, w / 2);
+    RoundRect(cr, -w / 2, -h / 2, w, h, r);
+    SetColor(cr, skin);
+    cairo_fill_preserve(cr);
+    SetColor(cr, line);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
   };
-  cairo_new_path(cr);
-  part(22, 32, 9, 22, -0.12);
-  part(31, 30, 9, 26, -0.02);
-  part(40, 31, 9, 24, 0.08);
-  part(48, 35, 8, 19, 0.2);
-  part(16, 46, 9, 20, -0.95);
-  RoundRect(cr, 16, 26, 36, 32, 12);
+  // A right hand, palm towards us, thumb on the left; mirrored for the left.
+  shape(23, 20, 8.5, 22, 4.25, -0.16);
+  shape(31.5, 17, 8.5, 26, 4.25, -0.04);
+  shape(40, 18, 8.5, 24, 4.25, 0.08);
+  shape(47.5, 23, 8, 19, 4, 0.22);
+  shape(17, 42, 9, 22, 4.5, -0.9);
+  shape(34, 42, 30, 28, 11, 0);
+  // Cover the seams where the fingers meet the palm.
+  cairo_rectangle(cr, 21, 29, 27, 6);
   SetColor(cr, skin);
-  cairo_set_line_width(cr, 5);
-  cairo_stroke_preserve(cr);  // fills the seams between the parts
-  SetColor(cr, line);
-  cairo_set_line_width(cr, 7);
-  cairo_stroke_preserve(cr);
-  SetColor(cr, skin);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke_preserve(cr);
   cairo_fill(cr);
+  SetColor(cr, line);
+  cairo_set_line_width(cr, 1.2);
+  for (double fx : {27.0, 35.5, 43.5}) {
+    cairo_move_to(cr, fx, 27);
+    cairo_line_to(cr, fx, 33);
+  }
+  cairo_stroke(cr);
   // The card the hand holds.
   Saved card(cr);
-  cairo_translate(cr, 42, 48);
+  cairo_translate(cr, 44, 50);
   cairo_rotate(cr, 0.3);
   RoundRect(cr, -8, -11, 16, 22, 3);
   SetColor(cr, 0xFFFFFF);
@@ -542,7 +539,7 @@ void AddDialogJobs(std::vector<Job> &jobs) {
   }
   jobs.push_back({"splash.xpm", 480, 300, false, Splash});
   jobs.push_back({"phrase-cheated-win.xpm", 260, 46, true,
-                  [](Canvas &c) { Ribbon(c, "A win\u2009\u2014\u2009with a little help", 0x7B4BB7); }});
+                  [](Canvas &c) { Ribbon(c, "A win, with a little help", 0x7B4BB7); }});
   jobs.push_back({"phrase-gave-up.xpm", 260, 46, true, [](Canvas &c) { Ribbon(c, "Better luck next time", 0x3C6E9E); }});
   jobs.push_back({"phrase-won.xpm", 260, 46, true, [](Canvas &c) { Ribbon(c, "You won!", 0x2E9E5B); }});
   for (int g = 0; g < kGameCount; ++g)

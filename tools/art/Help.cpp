@@ -8,10 +8,10 @@ namespace art {
 
 namespace {
 
-constexpr int kPageW = 440, kPageH = 320;
+constexpr int kPageW = 460, kPageH = 380;
 
 const char *const kNotYet =
-    "\n<i>This version plays FreeCell and Klondike; this game is listed for a later version.</i>";
+    "\n\n<i>This version plays FreeCell and Klondike; this game is listed for a later version.</i>";
 
 struct GameHelp {
   const char *text;  // Pango markup
@@ -75,7 +75,7 @@ const GameHelp kGameHelp[kGameCount] = {
      false},
     {"<b>Goal:</b> move all 52 cards to the four foundations, each built up by suit from ace to king.\n\n"
      "<b>The table:</b> seven columns of one to seven cards, the top card of each face up. The rest form the "
-     "<b>stock</b> at the bottom left.\n\n"
+     "<b>stock</b>.\n\n"
      "<b>Moves:</b> build the columns down in alternating colours, one card or a whole face-up run at a "
      "time. Only a king, or a run starting with a king, fills an empty column. A face-down card that comes "
      "free turns over by itself.\n\n"
@@ -148,16 +148,7 @@ const Topic kTopics[] = {
      "your TAV folder; MIDI, MOD and other module files play.\n\n"
      "Music can pause while TAV is in the background and carries on when you come back."},
     {"Keyboard", "\u2328", 0xB7791F,
-     "<tt><b>BackSpace</b></tt>\tundo the last move\n"
-     "<tt><b>Space</b>    </tt>\tdeal from the stock\n"
-     "<tt><b>A</b> or <b>1</b>   </tt>\thold to light up the aces\n"
-     "<tt><b>2</b> \u2026 <b>9</b>    </tt>\thold to light up that rank\n"
-     "<tt><b>0</b>        </tt>\thold to light up the tens\n"
-     "<tt><b>J Q K</b>    </tt>\thold to light up jacks, queens or kings\n"
-     "<tt><b>S C D H</b>  </tt>\thold to light up spades, clubs, diamonds or hearts\n"
-     "<tt><b>M</b>        </tt>\tplay the next song\n"
-     "<tt><b>Ctrl+Z</b>   </tt>\tminimise the window\n\n"
-     "A lit card stays lit while you hold its key down."},
+     "Keys work while the table has the focus. A lit card stays lit while you hold its key down."},
     {"Buttons and Score", "\u2605", 0xD4452A,
      "<b>Deal</b> (top right, before your first move) gives you a fresh deal at once.\n\n"
      "<b>Give Up</b> (after your first move) ends this deal and deals the next; TAV asks first.\n\n"
@@ -182,8 +173,24 @@ const Topic kTopics[] = {
 };
 constexpr int kTopicCount = int(sizeof kTopics / sizeof kTopics[0]);
 
+struct KeyRow {
+  const char *key, *action;
+};
+const KeyRow kKeys[] = {
+    {"BackSpace", "undo the last move"},
+    {"Space", "deal from the stock"},
+    {"A or 1", "light up the aces"},
+    {"2 \u2026 9", "light up that rank"},
+    {"0", "light up the tens"},
+    {"J  Q  K", "light up jacks, queens or kings"},
+    {"S  C  D  H", "light up a suit"},
+    {"M", "play the next song"},
+    {"Ctrl+Z", "minimise the window"},
+};
+
 // A help page: warm paper, a thin frame, and the text set as large as fits.
-void Page(Canvas &c, const std::string &markup) {
+// Returns the bottom of the text.
+double Page(Canvas &c, const std::string &markup) {
   cairo_t *cr = c.cr();
   const double w = c.width(), h = c.height();
   cairo_rectangle(cr, 0, 0, w, h);
@@ -200,7 +207,27 @@ void Page(Canvas &c, const std::string &markup) {
   t.width = int(w - 36);
   t.lineSpacing = 1;
   while (t.px > 8 && MeasureText(cr, markup, t).height > h - 30) t.px -= 0.5;
-  DrawText(cr, markup, 18, 14, t);
+  return 14 + DrawText(cr, markup, 18, 14, t).height;
+}
+
+void KeyPage(Canvas &c, const std::string &markup) {
+  cairo_t *cr = c.cr();
+  double y = Page(c, markup) + 10;
+  TextStyle key;
+  key.font = "DejaVu Sans Mono Bold";
+  key.px = 14;
+  key.color = 0x7A4A0A;
+  TextStyle action;
+  action.px = 14;
+  action.color = 0x27251F;
+  for (const KeyRow &row : kKeys) {
+    RoundRect(cr, 18, y - 2, 110, 22, 5);
+    SetColor(cr, 0xF1E3C2);
+    cairo_fill(cr);
+    DrawText(cr, row.key, 26, y, key);
+    DrawText(cr, row.action, 142, y, action);
+    y += 27;
+  }
 }
 
 void QuickReference(Canvas &c) {
@@ -266,7 +293,13 @@ void AddHelpJobs(std::vector<Job> &jobs) {
     if (r > 0) {
       std::string text = std::string("<span size=\"x-large\" weight=\"bold\">") + topic.title + "</span>\n\n" +
                          topic.text;
-      jobs.push_back({"help-topic-" + slug + ".xpm", kPageW, kPageH, false, [text](Canvas &c) { Page(c, text); }});
+      const bool keys = r == 3;
+      jobs.push_back({"help-topic-" + slug + ".xpm", kPageW, kPageH, false, [text, keys](Canvas &c) {
+                        if (keys)
+                          KeyPage(c, text);
+                        else
+                          Page(c, text);
+                      }});
     }
   }
   jobs.push_back({"quick-reference.xpm", kPageW, 300, false, QuickReference});

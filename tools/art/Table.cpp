@@ -122,7 +122,7 @@ void AddTableJobs(std::vector<Job> &jobs) {
       std::string file = std::string(b.file) + (pressed ? "-pressed.xpm" : ".xpm");
       std::string label = b.label;
       uint32_t colour = b.colour;
-      jobs.push_back({file, 40, b.height, true,
+      jobs.push_back({file, 48, b.height, true,
                       [label, colour, pressed](Canvas &c) { DrawButton(c, label, colour, pressed); }});
     }
 

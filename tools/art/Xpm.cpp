@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
 namespace art {
@@ -88,19 +89,53 @@ void MedianCut(const std::vector<uint32_t> &colours, int maxColours, IndexedImag
     boxes.push_back(std::move(upper));
   }
   binToIndex.assign(32768, 0);
-  for (size_t i = 0; i < boxes.size(); ++i) {
+  std::vector<std::array<double, 3>> palette;
+  for (const Box &box : boxes) {
     Bin sum;
-    for (int m : boxes[i].members) {
+    for (int m : box.members) {
       sum.count += bins[m].count;
       sum.r += bins[m].r;
       sum.g += bins[m].g;
       sum.b += bins[m].b;
-      binToIndex[m] = int(i);
     }
-    uint64_t n = std::max<uint64_t>(1, sum.count);
-    out.palette.push_back(uint32_t((sum.r + n / 2) / n) << 16 | uint32_t((sum.g + n / 2) / n) << 8 |
-                          uint32_t((sum.b + n / 2) / n));
+    double n = double(std::max<uint64_t>(1, sum.count));
+    palette.push_back({sum.r / n, sum.g / n, sum.b / n});
   }
+  // A box can hold colours far apart (text over a gradient); a few rounds
+  // of nearest-colour refinement over the occupied bins keep each pixel
+  // close to its palette entry.
+  std::vector<int> occupied;
+  for (int i = 0; i < 32768; ++i)
+    if (bins[i].count) occupied.push_back(i);
+  auto nearest = [&palette](double r, double g, double b) {
+    int best = 0;
+    double bestD = 1e30;
+    for (size_t k = 0; k < palette.size(); ++k) {
+      double dr = r - palette[k][0], dg = g - palette[k][1], db = b - palette[k][2];
+      double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+      if (d < bestD) bestD = d, best = int(k);
+    }
+    return best;
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
+    for (int m : occupied) {
+      const Bin &b = bins[m];
+      double n = double(b.count);
+      int k = nearest(b.r / n, b.g / n, b.b / n);
+      binToIndex[m] = k;
+      sums[k][0] += double(b.r);
+      sums[k][1] += double(b.g);
+      sums[k][2] += double(b.b);
+      sums[k][3] += n;
+    }
+    if (round == 2) break;
+    for (size_t k = 0; k < palette.size(); ++k)
+      if (sums[k][3] > 0) palette[k] = {sums[k][0] / sums[k][3], sums[k][1] / sums[k][3], sums[k][2] / sums[k][3]};
+  }
+  for (const auto &c : palette)
+    out.palette.push_back(uint32_t(std::lround(c[0])) << 16 | uint32_t(std::lround(c[1])) << 8 |
+                          uint32_t(std::lround(c[2])));
 }
 
 }  // namespace
@@ -162,17 +197,18 @@ IndexedImage Quantise(cairo_surface_t *surface, bool masked, int maxColours) {
 }
 
 std::string WriteXpm(const IndexedImage &image, const std::string &path) {
-  static const char kChars[] =
-      " .XoO+@#$%&*=-;:>,<1234567890qwertyuiopasdfghjklzxcvbnmMNBVCZASDFGHJKLPIUYTREWQ!~^/()_`'][{}|";
-  const int alphabet = int(sizeof kChars) - 1;
+  // Printable ASCII except the quote and the backslash, each once.
+  std::string alphabet;
+  for (char ch = ' '; ch <= '~'; ++ch)
+    if (ch != '"' && ch != '\\') alphabet += ch;
+  const int size = int(alphabet.size());
   const int colourCount = int(image.palette.size()) + (image.hasNone ? 1 : 0);
-  const int cpp = colourCount <= alphabet ? 1 : 2;
+  const int cpp = colourCount <= size ? 1 : 2;
 
   std::vector<std::string> names(colourCount), values(colourCount);
   std::vector<XpmColor> table(colourCount);
   for (int i = 0; i < colourCount; ++i) {
-    names[i] = cpp == 1 ? std::string(1, kChars[i])
-                        : std::string{kChars[i % alphabet], kChars[i / alphabet]};
+    names[i] = cpp == 1 ? std::string(1, alphabet[i]) : std::string{alphabet[i % size], alphabet[i / size]};
     if (i < int(image.palette.size())) {
       char hex[8];
       snprintf(hex, sizeof hex, "#%06X", image.palette[i]);
