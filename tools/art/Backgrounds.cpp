@@ -57,6 +57,26 @@ void Grain(Canvas &c, uint32_t base, double fine, double soft, uint32_t seed) {
   cairo_surface_mark_dirty(s);
 }
 
+// Adds a faint noise so that smooth skies keep no bands once reduced to
+// 256 colours.
+void Dither(Canvas &c, double amplitude) {
+  cairo_surface_t *s = c.surface();
+  cairo_surface_flush(s);
+  unsigned char *data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < c.height(); ++y) {
+    auto row = reinterpret_cast<uint32_t *>(data + size_t(y) * stride);
+    for (int x = 0; x < c.width(); ++x) {
+      double n = (Unit(uint32_t(x), uint32_t(y), 99) - 0.5) * 2 * amplitude;
+      uint32_t px = row[x] & 0xFF000000;
+      for (int shift = 16; shift >= 0; shift -= 8)
+        px |= uint32_t(std::clamp(((row[x] >> shift) & 255) + n, 0.0, 255.0)) << shift;
+      row[x] = px;
+    }
+  }
+  cairo_surface_mark_dirty(s);
+}
+
 // Draws a motif at (x, y) and again wherever it wraps across a tile edge.
 template <typename F>
 void Wrapped(double x, double y, double w, double h, F draw) {
@@ -187,7 +207,10 @@ void AddBackgroundJobs(std::vector<Job> &jobs) {
                     }
                     cairo_stroke(cr);
                   }});
-  jobs.push_back({"bg-clouds.xpm", 640, 400, false, [](Canvas &c) { Clouds(c.cr(), 640, 400, 4); }});
+  jobs.push_back({"bg-clouds.xpm", 640, 400, false, [](Canvas &c) {
+                    Clouds(c.cr(), 640, 400, 4);
+                    Dither(c, 3);
+                  }});
 
   // The chooser shows these 64 x 64 as swatches and 240 x 180 as the preview.
   const int w = 240, h = 180;

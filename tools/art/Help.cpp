@@ -212,7 +212,7 @@ double Page(Canvas &c, const std::string &markup) {
 
 void KeyPage(Canvas &c, const std::string &markup) {
   cairo_t *cr = c.cr();
-  double y = Page(c, markup) + 10;
+  double y = Page(c, markup) + 16;
   TextStyle key;
   key.font = "DejaVu Sans Mono Bold";
   key.px = 14;
@@ -251,7 +251,7 @@ void QuickReference(Canvas &c) {
     DrawText(cr, heading, x + 12, 58, hs);
     TextStyle b;
     b.font = "DejaVu Sans";
-    b.px = 12;
+    b.px = 13;
     b.color = 0x27251F;
     b.markup = true;
     b.width = int(w / 2 - 48);
