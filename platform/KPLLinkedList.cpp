@@ -14,7 +14,9 @@ KPLLinkedList **FindLink(KPLLinkedList **head, const KPLLinkedList *element)
 
 void KPLLinkedList::InstallLast(KPLLinkedList **head)
 {
-    next = nullptr;
+    // Installing an element that is already listed moves it to the end
+    // instead of closing the list into a ring.
+    Remove(head);
     KPLLinkedList **link = head;
     while (*link)
         link = &(*link)->next;

@@ -1,0 +1,94 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+
+// The game program itself, started without a display.
+namespace {
+
+const std::string kProgram = TAV_BIN_DIR "/tav";
+
+struct Game {
+    Game()
+    {
+        std::filesystem::create_directories(home / ".vexa/TAV");
+        std::filesystem::create_directories(emptyData.Path());
+    }
+    ChildResult operator()(const std::vector<std::string> &args, bool withData = false) const
+    {
+        std::vector<std::string> argv = {kProgram};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> env = {"HOME=" + home.Path(), "PATH=/usr/bin:/bin", "LC_ALL=C",
+                                        "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
+        if (!withData)
+            env.push_back("TAV_DATA=" + emptyData.Path());
+        return RunProgram(argv, env);
+    }
+    TempDir home;
+    TempDir emptyData;
+};
+
+const std::string kUsage = "Usage: " + kProgram + " [options]\n"
+                           "\t[-h | --help]\t\tDisplay this help message\n"
+                           "\t[-v | --version]\tDisplay the game version\n"
+                           "\t[-s | --nosound]\tDo not access the soundcard\n"
+                           "\t[-c | --nocdrom]\tDo not access the CD-ROM\n"
+                           "\t[-d | --deleteprefs]\tDelete the preferences file upon startup\n"
+                           "\n";
+
+} // namespace
+
+TEST(Startup, OptionsAndMissingDataEndWithTheirStatus)
+{
+    Game run;
+    const std::string missing = "Could not open string resource file : " + run.emptyData / "TAV.txt" +
+                                "\nAborting program.\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string errPart;
+    };
+    const std::vector<Case> cases = {
+        {{"-h"}, 0, kUsage, ""},
+        {{"--help"}, 0, kUsage, ""},
+        {{"-v"}, 0, "TAV version 1.0Built with glibc-2.1 on Oct 25 1999\n", ""},
+        {{"--bogus"}, 2, kUsage, "unrecognized option '--bogus'"},
+        {{"-nos", "-q"}, 2, kUsage, "unrecognized option '-q'"},
+        {{}, 1, missing, ""},
+        {{"-s", "-d"}, 1, missing, ""},
+    };
+    for (const Case &c : cases) {
+        std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        ChildResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.status) << shown << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << shown;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << shown << ": " << r.err;
+    }
+}
+
+TEST(Startup, WithoutADisplayItSaysSoAndEndsWithStatusOne)
+{
+    Game run;
+    ChildResult r = run({}, true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot open the display"), std::string::npos) << r.err;
+}
+
+TEST(Startup, CreatesThePerUserFolders)
+{
+    Game run;
+    std::filesystem::remove_all(run.home / ".vexa");
+    ChildResult r = run({});
+    EXPECT_TRUE(r.out.starts_with("Creating Vexa preferences directory: " + run.home / ".vexa/\n" +
+                                  "Creating TAV preferences directory: " + run.home / ".vexa/TAV\n"))
+        << r.out;
+    for (const char *dir : {".vexa", ".vexa/TAV", ".vexa/TAV/Backgrounds", ".vexa/TAV/Music"}) {
+        struct stat st {};
+        ASSERT_EQ(stat((run.home / dir).c_str(), &st), 0) << dir;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
+    }
+}
