@@ -4,6 +4,8 @@
 // over the table.
 #include <gtest/gtest.h>
 
+#include "KPLXpm.h"
+
 #include <fstream>
 #include <map>
 #include <regex>
@@ -153,6 +155,51 @@ TEST_F(PictureSet, BackgroundShapesGiveFivePatternsAndOnePicture) {
   }
   Xpm picture = Picture(6006);
   EXPECT_GT(picture.width, picture.height);
+}
+
+// The face sheets through the program's own reader: rows run spades, clubs,
+// diamonds, hearts (the red suits last), and the two highlighted looks tint
+// the paper, the second more strongly than the first.
+std::shared_ptr<KPLPixels> ReadSheet(const std::string &file) {
+  std::shared_ptr<KPLPixels> pixels;
+  std::shared_ptr<KPLBitmap> mask;
+  EXPECT_TRUE(KPLReadXpm((PixmapDir() + file).c_str(), &pixels, &mask)) << file;
+  return pixels;
+}
+
+int Brightness(uint32_t px) { return int((px >> 16) & 255) + int((px >> 8) & 255) + int(px & 255); }
+
+TEST_F(PictureSet, FaceSheetRowsRunSpadesClubsDiamondsHeartsInTheirColours) {
+  auto sheet = ReadSheet((*records)[13002]);
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->Width(), 1404);
+  ASSERT_EQ(sheet->Height(), 600);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 13; ++col) {
+      int red = 0, dark = 0;
+      // The corner index, where every face names its rank and suit.
+      for (int y = row * 150; y < row * 150 + 36; ++y)
+        for (int x = col * 108; x < col * 108 + 70; ++x) {
+          uint32_t px = sheet->Get(x, y);
+          int r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+          red += r > 150 && g < 90 && b < 90;
+          dark += r < 60 && g < 60 && b < 60;
+        }
+      const bool redSuit = row >= 2;
+      EXPECT_EQ(red > 40, redSuit) << "row " << row << " column " << col;
+      EXPECT_EQ(dark > 40, !redSuit) << "row " << row << " column " << col;
+    }
+}
+
+TEST_F(PictureSet, HighlightedFaceSheetsTintThePaperTheSecondMore) {
+  auto normal = ReadSheet((*records)[13002]), light = ReadSheet((*records)[13005]),
+       strong = ReadSheet((*records)[13006]);
+  ASSERT_TRUE(normal && light && strong);
+  // Blank paper of the two of spades, between its two pips.
+  const int x = 108 + 30, y = 100;
+  EXPECT_EQ(normal->Get(x, y), 0xFFFFFFu);
+  EXPECT_LT(Brightness(light->Get(x, y)), Brightness(normal->Get(x, y)));
+  EXPECT_LT(Brightness(strong->Get(x, y)), Brightness(light->Get(x, y)));
 }
 
 }  // namespace
