@@ -111,10 +111,8 @@ void KPLSetDialogIdleHandler(KPLDialogIdleHandler handler)
 
 KPLDialog::KPLDialog(std::string key, KPLDialogKind kind) : fKey(std::move(key))
 {
-    if (!gdk_display_get_default()) {
-        g_warning("No display for the dialog %s", fKey.c_str());
+    if (!gdk_display_get_default())
         return;
-    }
     GtkWidget *window = gtk_window_new(kind == KPLDialogKind::kPopup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     fWindow = GTK_WIDGET(g_object_ref_sink(window));
     if (kind == KPLDialogKind::kDialog)
@@ -277,6 +275,7 @@ void KPLDialog::AddPicture(const std::string &key, const KPLPlace &place, int16_
         g_error("Couldn't create pixmap");
     GtkWidget *image = gtk_image_new_from_pixbuf(pixbuf);
     g_object_unref(pixbuf);
+    g_object_set_data(G_OBJECT(image), kKPLPictureIdData, GINT_TO_POINTER(pictureId));
     Place(key, image, place);
 }
 

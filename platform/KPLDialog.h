@@ -50,6 +50,9 @@ struct KPLPlace {
     float yAlign = -1.0f;
 };
 
+// Object data of a picture widget: its picture id.
+inline constexpr const char *kKPLPictureIdData = "kpl-picture-id";
+
 enum class KPLDialogKind : uint8_t {
     kDialog, // a framed dialog window
     kPopup,  // a frameless pop-up (nothing can close it but the dialog)
