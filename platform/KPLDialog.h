@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "KPLFileSpec.h" // KPLSetDialogFocusHandler: the focus follow of every dialog
+
 typedef struct _GtkWidget GtkWidget;
 
 // What the keys do in a dialog; only the key release decides, never the press.
