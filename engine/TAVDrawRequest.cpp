@@ -1,37 +1,51 @@
+#include "KPLView.h"
+#include "KPLWindow.h"
 #include "TAVDrawing.h"
 
-// Until the views exist every request is dropped as an executor would drop it.
-
-void DrawRequest(KPLView *)
+void DrawRequest(KPLView *view)
 {
+    if (view) {
+        view->Draw();
+        return;
+    }
     gDrawingMode = 0;
     gHiliteMode = 2;
 }
 
 void WindowRequest()
 {
-    gDrawingMode = 0;
+    if (gKPLWindow)
+        gKPLWindow->Draw();
+    else
+        gDrawingMode = 0;
 }
 
-KPLRect ViewBounds(KPLView *)
+KPLRect ViewBounds(KPLView *view)
 {
-    return {};
+    return view ? view->bounds : KPLRect{};
 }
 
-KPLRegion *ViewMask(KPLView *)
+KPLRegion *ViewMask(KPLView *view)
 {
-    return nullptr;
+    return view ? view->GetMask() : nullptr;
 }
 
-void PushViewMask(KPLView *, KPLRegion *)
+void PushViewMask(KPLView *view, KPLRegion *mask)
 {
+    if (view)
+        view->PushMask(mask);
 }
 
-void PopViewMask(KPLView *)
+void PopViewMask(KPLView *view)
 {
+    if (view)
+        view->PopMask();
 }
 
 KPLPoint WindowMouseLoc()
 {
-    return {};
+    KPLPoint p{gKPLMouseY, gKPLMouseX};
+    if (gKPLWindow)
+        gKPLWindow->GetMouseLoc(&p);
+    return p;
 }
