@@ -139,6 +139,18 @@ TEST_F(FileDialog, OpenStartsInTheUserDirectoryAndTakesTheChoice)
         folder = f ? f : "";
         g_free(f);
         gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(d), chosen.c_str());
+        // The chooser loads its folder in the background: on a busy machine
+        // the selection lands a few iterations later.
+        const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+        for (;;) {
+            gchar *f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+            const bool selected = f && chosen == f;
+            g_free(f);
+            if (selected || g_get_monotonic_time() > until)
+                break;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
+        }
         gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
     });
     EXPECT_EQ(result, 1);
