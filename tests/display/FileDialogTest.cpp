@@ -135,7 +135,11 @@ TEST_F(FileDialog, OpenStartsInTheUserDirectoryAndTakesTheChoice)
     std::string title, folder;
     const short result = Run([&] { return spec.GetDialog(); }, [&](GtkWidget *d) {
         title = gtk_window_get_title(GTK_WINDOW(d));
-        gchar *f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d));
+        // The folder the dialog opened in, read before the selection moves it.
+        gchar *f = nullptr;
+        for (int i = 0; i < 1000 && !(f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d))); ++i)
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
         folder = f ? f : "";
         g_free(f);
         gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(d), chosen.c_str());
