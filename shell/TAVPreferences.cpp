@@ -167,6 +167,9 @@ void GetPreferences()
     }
     if (outcome == Outcome::Defaults)
         MakeDefaultPrefs(screen);
+    // Another copy of the game holds the store: this one may read but not write.
+    if (gDatabaseFile.IsLockedElsewhere())
+        TellCannotStore();
 
     gWindowSize = gPrefsData->fWindowSize;
     gGameChoice = gPrefsData->fGameChoice;

@@ -210,6 +210,22 @@ TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
     EXPECT_EQ(FindUnusedKey(kPlyr), first);
 }
 
+TEST_F(Preferences, AStoreHeldByAnotherCopyIsReadAndThePlayerToldOnce)
+{
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+    KPLKeyFile other;
+    ASSERT_EQ(other.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
+    GetPreferences();
+    EXPECT_EQ(gPrefsCreated, 0);
+    EXPECT_EQ(gGameChoice, 5);
+    EXPECT_FALSE(gDatabaseFile.IsWritable());
+    LoadOrCreatePlayers();
+    SavePrefsData();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos);
+    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 0);
+}
+
 TEST_F(Preferences, LoadsNoMorePlayersThanTheTableHolds)
 {
     CPlayer a, b, c;
