@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "KPLRaster.h"
+#include "KPLView.h"
 #include "PixelModel.h"
 
 // Xlib last: its macros clash with other headers.
@@ -171,5 +172,37 @@ TEST_F(XServer, RoundedCardRegionMatchesServerDrawing)
                 if (region.Contains(x, y))
                     ours.insert({x, y});
         EXPECT_EQ(ours, server) << w << "x" << h;
+    }
+}
+
+TEST_F(XServer, RoundedFrameMatchesServerDrawing)
+{
+    for (auto [w, h] : {std::pair{38, 53}, {48, 68}, {20, 30}}) {
+        KPLImage image;
+        image.Init(nullptr, kSize, kSize, 8);
+        image.AllocateBits();
+        KPLOffView view;
+        view.SetImage(&image);
+        KPLColor white{65535, 65535, 65535};
+        view.SetForeColor(&white);
+        KPLRound round{{3, 5, static_cast<int16_t>(3 + h), static_cast<int16_t>(5 + w)}, 8, 8};
+        view.Frame(&round);
+        PointSet ours;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (image.pixels->Get(x, y))
+                    ours.insert({x, y});
+        const int l = 5, t = 3, r = 5 + w, b = 3 + h, d = 8;
+        PointSet server = ServerDraws([&](Display *dp, Pixmap p, GC gc) {
+            XDrawLine(dp, p, gc, l, t + d / 2, l, b - d / 2);
+            XDrawLine(dp, p, gc, l + d / 2, t, r - d / 2, t);
+            XDrawLine(dp, p, gc, r - 1, t + d / 2, r - 1, b - d / 2);
+            XDrawLine(dp, p, gc, l + d / 2, b - 1, r - d / 2, b - 1);
+            XDrawArc(dp, p, gc, r - d - 1, t, d, d, 0, 90 * 64);
+            XDrawArc(dp, p, gc, l, t, d, d, 90 * 64, 90 * 64);
+            XDrawArc(dp, p, gc, l, b - d - 1, d, d, 180 * 64, 90 * 64);
+            XDrawArc(dp, p, gc, r - d - 1, b - d - 1, d, d, 270 * 64, 90 * 64);
+        });
+        EXPECT_EQ(ours, server) << w << "x" << h << "\n" << Picture(ours, 0, 0, w + 8, h + 6);
     }
 }

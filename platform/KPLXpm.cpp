@@ -1,0 +1,130 @@
+#include "KPLXpm.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <X11/xpm.h>
+#include <glib.h>
+
+namespace {
+struct NamedColor {
+    const char *name;
+    uint8_t r, g, b;
+};
+// The X names the pictures of this program may use (lower case, no blanks).
+constexpr NamedColor kNames[] = {
+    {"black", 0, 0, 0},           {"white", 255, 255, 255},    {"red", 255, 0, 0},
+    {"green", 0, 255, 0},         {"blue", 0, 0, 255},         {"yellow", 255, 255, 0},
+    {"cyan", 0, 255, 255},        {"magenta", 255, 0, 255},    {"gray", 190, 190, 190},
+    {"grey", 190, 190, 190},      {"darkgray", 169, 169, 169}, {"darkgrey", 169, 169, 169},
+    {"lightgray", 211, 211, 211}, {"lightgrey", 211, 211, 211}, {"orange", 255, 165, 0},
+    {"brown", 165, 42, 42},       {"navy", 0, 0, 128},         {"darkgreen", 0, 100, 0},
+    {"darkred", 139, 0, 0},       {"darkblue", 0, 0, 139},     {"gold", 255, 215, 0},
+    {"pink", 255, 192, 203},      {"purple", 160, 32, 240},    {"forestgreen", 34, 139, 34},
+};
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+const char *ColourOf(const XpmColor &c)
+{
+    for (const char *s : {c.c_color, c.g_color, c.g4_color, c.m_color})
+        if (s && *s)
+            return s;
+    return nullptr;
+}
+} // namespace
+
+bool KPLParseColor(const char *spec, KPLColor *color)
+{
+    if (!spec)
+        return false;
+    if (spec[0] == '#') {
+        size_t len = std::strlen(spec + 1);
+        if (len == 0 || len % 3 != 0 || len > 12)
+            return false;
+        size_t n = len / 3;
+        uint32_t channel[3] = {0, 0, 0};
+        for (size_t i = 0; i < len; ++i) {
+            int d = HexDigit(spec[1 + i]);
+            if (d < 0)
+                return false;
+            channel[i / n] = (channel[i / n] << 4) | static_cast<uint32_t>(d);
+        }
+        int shift = static_cast<int>(16 - 4 * n);
+        color->red = static_cast<uint16_t>(channel[0] << shift);
+        color->green = static_cast<uint16_t>(channel[1] << shift);
+        color->blue = static_cast<uint16_t>(channel[2] << shift);
+        return true;
+    }
+    std::string key;
+    for (const char *p = spec; *p; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p)))
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (const NamedColor &n : kNames) {
+        if (key == n.name) {
+            color->red = static_cast<uint16_t>(n.r * 257);
+            color->green = static_cast<uint16_t>(n.g * 257);
+            color->blue = static_cast<uint16_t>(n.b * 257);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
+{
+    if (!path)
+        return false;
+    XpmImage image;
+    std::memset(&image, 0, sizeof image);
+    if (XpmReadFileToXpmImage(const_cast<char *>(path), &image, nullptr) < 0)
+        return false;
+    struct Guard {
+        XpmImage *image;
+        ~Guard() { XpmFreeXpmImage(image); }
+    } guard{&image};
+
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    std::vector<uint32_t> palette(image.ncolors, 0);
+    std::vector<bool> clear(image.ncolors, false);
+    for (unsigned i = 0; i < image.ncolors; ++i) {
+        const char *spec = ColourOf(image.colorTable[i]);
+        if (spec && g_ascii_strcasecmp(spec, "None") == 0) {
+            clear[i] = true;
+            continue;
+        }
+        KPLColor c;
+        if (KPLParseColor(spec, &c))
+            palette[i] = KPLPixelOf(c);
+        else
+            g_warning("Unknown colour \"%s\" in %s: drawn black", spec ? spec : "", path);
+    }
+    auto out = KPLPixels::Create(w, h);
+    if (!out)
+        return false;
+    auto bits = std::make_shared<KPLBitmap>(w, h);
+    for (int y = 0; y < h; ++y) {
+        uint32_t *row = out->Row(y);
+        for (int x = 0; x < w; ++x) {
+            unsigned index = image.data[static_cast<size_t>(y) * w + x];
+            if (index >= image.ncolors || clear[index])
+                continue;
+            row[x] = palette[index];
+            bits->Set(x, y, true);
+        }
+    }
+    *pixels = std::move(out);
+    if (mask)
+        *mask = std::move(bits);
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "KPLBitmap.h"
+#include "KPLColor.h"
+#include "KPLPixels.h"
+
+// Reads an XPM file without a display. Colour "None" is transparent: those
+// pixels are clear in the mask (set everywhere else) and black in the pixels.
+// Returns false, leaving the outputs alone, when the file cannot be read.
+bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask);
+
+// "#RGB", "#RRGGBB", "#RRRGGGBBB", "#RRRRGGGGBBBB" (the digits given are the
+// high bits of each channel) or a colour name from a small table; false for
+// anything else.
+bool KPLParseColor(const char *spec, KPLColor *color);

@@ -1,0 +1,184 @@
+// The window and the cursors on a real X server.
+#include <gtest/gtest.h>
+
+#include "KPLCursor.h"
+#include "KPLWindow.h"
+
+#include <gtk/gtk.h>
+
+namespace {
+class GtkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        KPLUseX11Backend();
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
+    }
+};
+const auto *sEnvironment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+void Pump()
+{
+    for (int i = 0; i < 50; ++i) {
+        while (gtk_events_pending())
+            gtk_main_iteration();
+        g_usleep(2000);
+    }
+}
+
+// A window built the way the program builds it: box, event box, drawing area.
+struct PaintingWindow : KPLWindow {
+    int exposes = 0;
+    uint32_t colour = 0x00FF00;
+    KPLRect lastArea{};
+    void Expose(KPLRect *area) override
+    {
+        ++exposes;
+        lastArea = *area;
+        KPLColor c{static_cast<uint16_t>((colour >> 16) * 257), static_cast<uint16_t>(((colour >> 8) & 255) * 257),
+                   static_cast<uint16_t>((colour & 255) * 257)};
+        SetForeColor(&c);
+        Paint(area);
+    }
+    void Build()
+    {
+        Init(0);
+        vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_container_add(GTK_CONTAINER(window), vbox);
+        eventBox = gtk_event_box_new();
+        gtk_box_pack_end(GTK_BOX(vbox), eventBox, TRUE, TRUE, 0);
+        GtkWidget *area = gtk_drawing_area_new();
+        gtk_container_add(GTK_CONTAINER(eventBox), area);
+        SetDrawingArea(area);
+        gtk_widget_show_all(vbox);
+    }
+    ~PaintingWindow() override
+    {
+        if (window)
+            gtk_widget_destroy(window);
+    }
+};
+
+uint32_t ScreenPixel(GtkWidget *area, int x, int y)
+{
+    GdkPixbuf *pb = gdk_pixbuf_get_from_window(gtk_widget_get_window(area), x, y, 1, 1);
+    if (!pb)
+        return 0xFFFFFFFF;
+    const guchar *p = gdk_pixbuf_get_pixels(pb);
+    uint32_t v = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    g_object_unref(pb);
+    return v;
+}
+} // namespace
+
+TEST(DisplayWindow, ShowsMovesSizesAndTakesItsTitle)
+{
+    PaintingWindow w;
+    w.Build();
+    ASSERT_NE(w.window, nullptr);
+    EXPECT_EQ(gKPLWindow, &w);
+    w.Size(200, 150);
+    w.Move(30, 40);
+    w.SetTitle("A patience table");
+    w.Show();
+    Pump();
+    EXPECT_TRUE(gtk_widget_get_mapped(w.window));
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(w.window)), "A patience table");
+    GtkAllocation a;
+    gtk_widget_get_allocation(w.drawingArea, &a);
+    EXPECT_EQ(a.width, 200);
+    EXPECT_EQ(a.height, 150);
+    KPLPoint where{};
+    w.GetPosition(&where);
+    EXPECT_EQ(where.h, 30);
+    EXPECT_EQ(where.v, 40);
+    EXPECT_EQ(w.bounds, (KPLRect{0, 0, 150, 200})) << "Move leaves the view's bounds";
+
+    w.Size(260, 180);
+    Pump();
+    gtk_widget_get_allocation(w.drawingArea, &a);
+    EXPECT_EQ(a.width, 260);
+    EXPECT_EQ(a.height, 180);
+
+    w.Hide();
+    Pump();
+    EXPECT_FALSE(gtk_widget_get_mapped(w.window));
+    EXPECT_EQ(w.visible, 0);
+}
+
+TEST(DisplayWindow, DrawRequestIsOnTheScreenWhenItReturns)
+{
+    PaintingWindow w;
+    w.Build();
+    w.Size(120, 90);
+
+    // Before the drawing area is realised a request does nothing.
+    KPLRect early{0, 0, 10, 10};
+    w.Invalidate(&early);
+    EXPECT_EQ(w.exposes, 0);
+
+    w.Show();
+    Pump();
+    ASSERT_TRUE(gtk_widget_get_realized(w.drawingArea));
+
+    for (uint32_t colour : {0xFF0000u, 0x0000FFu, 0x10E020u}) {
+        w.colour = colour;
+        int before = w.exposes;
+        KPLRect r{20, 30, 50, 70};
+        w.Invalidate(&r); // no event is handled between this and the read-back
+        EXPECT_EQ(w.exposes, before + 1);
+        EXPECT_EQ(w.lastArea, r);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 30, 20), colour);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 69, 49), colour);
+        EXPECT_NE(ScreenPixel(w.drawingArea, 29, 20), colour);
+    }
+}
+
+TEST(DisplayWindow, CursorsAreBuiltAndShownOnce)
+{
+    PaintingWindow w;
+    w.Build();
+    w.Size(50, 50);
+    w.Show();
+    Pump();
+    GdkWindow *gw = gtk_widget_get_window(w.window);
+
+    LoadAllCursors();
+    for (int16_t id = 0; id < kKPLCursorCount; ++id)
+        ASSERT_NE(FindCursorByID(id), nullptr) << id;
+    EXPECT_EQ(FindCursorByID(20), nullptr);
+
+    GdkCursor *other = gdk_cursor_new_for_display(gdk_window_get_display(gw), GDK_CROSS);
+    struct Step {
+        const char *what;
+        void (*act)();
+        bool setsOnWindow;
+    };
+    const Step steps[] = {
+        {"a built-in cursor is set", [] { KPLShowCursor(10); }, true},
+        {"the same one again is not set again", [] { KPLShowCursor(10); }, false},
+        {"an unknown id changes nothing", [] { KPLShowCursor(20); }, false},
+        {"the arrow is set", [] { KPLShowArrowCursor(); }, true},
+        {"the arrow twice is set once", [] { KPLShowArrowCursor(); }, false},
+        {"the watch is always set", [] { KPLShowWatchCursor(); }, true},
+        {"the arrow after the watch is set again", [] { KPLShowArrowCursor(); }, true},
+        {"after the arrow the same built-in cursor is set again", [] { KPLShowCursor(10); }, true},
+    };
+    for (const Step &s : steps) {
+        gdk_window_set_cursor(gw, other);
+        s.act();
+        EXPECT_EQ(gdk_window_get_cursor(gw) != other, s.setsOnWindow) << s.what;
+    }
+    EXPECT_EQ(gdk_window_get_cursor(gw), FindCursorByID(10)->cursor);
+
+    // Destroying the cursor on show puts up the stock arrow.
+    KPLShowCursor(12);
+    gdk_window_set_cursor(gw, other);
+    KPLCursor *red = FindCursorByID(12);
+    delete red; // it leaves the list as well
+    EXPECT_EQ(FindCursorByID(12), nullptr);
+    GdkCursor *now = gdk_window_get_cursor(gw);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(gdk_cursor_get_cursor_type(now), GDK_LEFT_PTR);
+    g_object_unref(other);
+}

@@ -1,0 +1,315 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "KPLImage.h"
+#include "KPLPattern.h"
+#include "KPLPixels.h"
+#include "KPLUtilities.h"
+#include "KPLResourceDB.h"
+#include "KPLXpm.h"
+#include "vexa_paths.h"
+
+namespace {
+// Source pixel values that name their own place: 1000 * y + x.
+std::shared_ptr<KPLPixels> Numbered(int w, int h)
+{
+    auto p = KPLPixels::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p->Row(y)[x] = static_cast<uint32_t>(1000 * y + x);
+    return p;
+}
+
+constexpr uint32_t kUntouched = 0xDEADBE;
+
+std::shared_ptr<KPLPixels> Blank(int w, int h)
+{
+    auto p = KPLPixels::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p->Row(y)[x] = kUntouched;
+    return p;
+}
+
+const std::string kFixtures = TAV_FIXTURE_DIR;
+} // namespace
+
+TEST(Stretch, NearestNeighbourTakesFloorOfScaledIndex)
+{
+    struct Case { int sw, sh, dw, dh; };
+    const Case cases[] = {{2, 1, 4, 1}, {4, 1, 2, 1}, {48, 68, 40, 60}, {1, 7, 9, 3}, {13, 5, 13, 5},
+                          {108, 150, 38, 53}, {38, 53, 108, 150}, {3, 3, 7, 2}};
+    for (const Case &c : cases) {
+        auto src = Numbered(c.sw + 5, c.sh + 4);
+        auto dst = Blank(c.dw + 6, c.dh + 6);
+        StretchBlit(*dst, KPLClip{}, *src, 4, 5, c.sw, c.sh, 3, 2, c.dw, c.dh);
+        for (int y = 0; y < dst->Height(); ++y)
+            for (int x = 0; x < dst->Width(); ++x) {
+                int i = x - 2, j = y - 3;
+                uint32_t expected = kUntouched;
+                if (i >= 0 && j >= 0 && i < c.dw && j < c.dh)
+                    expected = static_cast<uint32_t>(1000 * (4 + j * c.sh / c.dh) + 5 + i * c.sw / c.dw);
+                ASSERT_EQ(dst->Get(x, y), expected) << c.sw << "x" << c.sh << "->" << c.dw << "x" << c.dh
+                                                    << " at " << x << "," << y;
+            }
+    }
+    // The two small cases spelled out.
+    auto row = Numbered(4, 1);
+    auto out = Blank(4, 1);
+    StretchBlit(*out, KPLClip{}, *row, 0, 0, 2, 1, 0, 0, 4, 1);
+    EXPECT_EQ((std::vector<uint32_t>{out->Get(0, 0), out->Get(1, 0), out->Get(2, 0), out->Get(3, 0)}),
+              (std::vector<uint32_t>{0, 0, 1, 1}));
+    out = Blank(2, 1);
+    StretchBlit(*out, KPLClip{}, *row, 0, 0, 4, 1, 0, 0, 2, 1);
+    EXPECT_EQ(out->Get(0, 0), 0u);
+    EXPECT_EQ(out->Get(1, 0), 2u);
+}
+
+TEST(Stretch, OutOfRangeAndEmptyRectanglesAreClipped)
+{
+    auto src = Numbered(10, 10);
+    struct Case { const char *what; int st, sl, sw, sh, dt, dl, dw, dh; };
+    const Case cases[] = {
+        {"zero source width", 0, 0, 0, 5, 0, 0, 5, 5},
+        {"negative destination height", 0, 0, 5, 5, 0, 0, 5, -3},
+        {"destination off the buffer", 0, 0, 5, 5, 500, -900, 50, 50},
+        {"source partly outside", 8, 8, 10, 10, 0, 0, 20, 20},
+        {"destination partly outside", 0, 0, 10, 10, -5, -5, 30, 30},
+    };
+    for (const Case &c : cases) {
+        auto dst = Blank(20, 20);
+        StretchBlit(*dst, KPLClip{}, *src, c.st, c.sl, c.sw, c.sh, c.dt, c.dl, c.dw, c.dh);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                int i = x - c.dl, j = y - c.dt;
+                uint32_t expected = kUntouched;
+                if (c.sw > 0 && c.sh > 0 && i >= 0 && j >= 0 && i < c.dw && j < c.dh) {
+                    int sx = c.sl + i * c.sw / c.dw, sy = c.st + j * c.sh / c.dh;
+                    if (sx < 10 && sy < 10)
+                        expected = static_cast<uint32_t>(1000 * sy + sx);
+                }
+                ASSERT_EQ(dst->Get(x, y), expected) << c.what << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Blit, CopyThroughAClipMask)
+{
+    auto src = Numbered(30, 20);
+    auto mask = std::make_shared<KPLBitmap>(70, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 70; ++x)
+            mask->Set(x, y, (x * 7 + y * 3) % 5 < 2);
+    struct Case { int sx, sy, dx, dy, w, h, clipX, clipY; bool clipped; };
+    const Case cases[] = {
+        {0, 0, 0, 0, 30, 20, 0, 0, false}, {2, 3, 70, 1, 25, 12, 66, -2, true},
+        {-4, -4, 3, 3, 40, 40, 0, 0, true}, {5, 5, 90, 10, 20, 10, 0, 0, true},
+        {0, 0, 0, 0, 0, 10, 0, 0, false},  {0, 0, 0, 0, 10, -1, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        auto dst = Blank(100, 16);
+        KPLClip clip;
+        if (c.clipped)
+            clip = KPLClip{mask, c.clipX, c.clipY};
+        KPLBlit::Copy(*dst, clip, *src, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 100; ++x) {
+                int i = x - c.dx, j = y - c.dy, sx = c.sx + i, sy = c.sy + j;
+                bool inside = i >= 0 && j >= 0 && i < c.w && j < c.h && sx >= 0 && sy >= 0 && sx < 30 && sy < 20;
+                bool allowed = !c.clipped || mask->Get(x - c.clipX, y - c.clipY);
+                uint32_t expected = inside && allowed ? static_cast<uint32_t>(1000 * sy + sx) : kUntouched;
+                ASSERT_EQ(dst->Get(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
+TEST(Blit, TiledFillRepeatsFromTheOrigin)
+{
+    auto tile = Numbered(3, 2);
+    auto dst = Blank(10, 7);
+    KPLBlit::FillRect(*dst, KPLClip{}, KPLFill{0, tile}, 1, 2, 8, 4);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool inside = x >= 1 && x < 9 && y >= 2 && y < 6;
+            uint32_t expected = inside ? static_cast<uint32_t>(1000 * (y % 2) + x % 3) : kUntouched;
+            ASSERT_EQ(dst->Get(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST(Xpm, ColoursTransparencyAndNames)
+{
+    std::shared_ptr<KPLPixels> pixels;
+    std::shared_ptr<KPLBitmap> mask;
+    ASSERT_TRUE(KPLReadXpm((kFixtures + "/picturedir/pixmaps/colours.xpm").c_str(), &pixels, &mask));
+    ASSERT_EQ(pixels->Width(), 4);
+    ASSERT_EQ(pixels->Height(), 3);
+    struct Case { int x, y; bool opaque; uint32_t pixel; const char *what; };
+    const Case cases[] = {
+        {0, 0, false, 0, "None is transparent"},
+        {1, 0, true, 0xF00000, "#RGB digits are the high bits"},
+        {2, 0, true, 0x00FF80, "#RRGGBB"},
+        {3, 0, true, 0x12569A, "#RRRRGGGGBBBB keeps the high bytes"},
+        {0, 1, true, 0xFFFFFF, "white"},
+        {1, 1, true, 0x006400, "a name with a blank, any case"},
+        {2, 1, true, 0x000000, "an unknown name is black"},
+        {3, 1, false, 0, "None again"},
+        {0, 2, true, 0xF00000, "bottom row"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(mask->Get(c.x, c.y), c.opaque) << c.what;
+        if (c.opaque) {
+            EXPECT_EQ(pixels->Get(c.x, c.y), c.pixel) << c.what;
+        }
+    }
+}
+
+TEST(Xpm, ParseColourForms)
+{
+    struct Case { const char *spec; bool ok; KPLColor color; };
+    const Case cases[] = {
+        {"#FFF", true, {0xF000, 0xF000, 0xF000}},
+        {"#123", true, {0x1000, 0x2000, 0x3000}},
+        {"#abcdef", true, {0xAB00, 0xCD00, 0xEF00}},
+        {"#FFFFFFFFFFFF", true, {0xFFFF, 0xFFFF, 0xFFFF}},
+        {"Black", true, {0, 0, 0}},
+        {"light grey", true, {211 * 257, 211 * 257, 211 * 257}},
+        {"#12", false, {}},
+        {"#GGG", false, {}},
+        {"chartreuse-ish", false, {}},
+    };
+    for (const Case &c : cases) {
+        KPLColor got{1, 2, 3};
+        EXPECT_EQ(KPLParseColor(c.spec, &got), c.ok) << c.spec;
+        if (c.ok) {
+            EXPECT_EQ(got, c.color) << c.spec;
+        }
+    }
+}
+
+TEST(Image, InitAllocateLoadAndDispose)
+{
+    KPLImage image;
+    image.Init(nullptr, 48, 68, 8);
+    EXPECT_EQ(image.bounds, (KPLRect{0, 0, 68, 48}));
+    image.AllocateBits();
+    ASSERT_TRUE(image.HasBits());
+    EXPECT_EQ(image.pixels->Width(), 48);
+    EXPECT_EQ(image.ownsBits, 1);
+
+    image.LoadFromFile((kFixtures + "/picturedir/pixmaps/colours.xpm").c_str());
+    EXPECT_EQ(image.bounds, (KPLRect{0, 0, 3, 4}));
+    ASSERT_TRUE(image.mask);
+
+    for (const char *bad : {"/broken.xpm", "/missing.xpm"}) {
+        image.LoadFromFile((kFixtures + bad).c_str());
+        EXPECT_FALSE(image.HasBits()) << bad;
+        EXPECT_EQ(image.bounds, KPLRect{}) << bad;
+    }
+
+    KPLPicture picture;
+    EXPECT_EQ(picture.frame, (KPLRect{0, 0, 1, 1}));
+    picture.LoadFromFile((kFixtures + "/picturedir/pixmaps/tile.xpm").c_str());
+    EXPECT_EQ(picture.frame, (KPLRect{0, 0, 2, 3}));
+    picture.Load(-12345); // no picture has this id
+    EXPECT_EQ(picture.frame, KPLRect{});
+    EXPECT_FALSE(picture.HasBits());
+}
+
+TEST(Image, FailedAllocationRecordsOutOfMemoryAndNothingLeaks)
+{
+    const size_t before = KPLPixelMemoryInUse();
+    {
+        KPLSetPixelMemoryLimit(before + 1460 * 850 * 4);
+        KPLImage fits, tooBig;
+        fits.Init(nullptr, 1460, 850, 8);
+        fits.AllocateBits();
+        EXPECT_TRUE(fits.HasBits());
+        gErrorCode = 0;
+        tooBig.Init(nullptr, 10, 10, 8);
+        tooBig.AllocateBits();
+        EXPECT_FALSE(tooBig.HasBits());
+        EXPECT_EQ(gErrorCode, -108);
+        gErrorCode = 0;
+        // Releasing the large one makes room again.
+        fits.DisposeBits();
+        tooBig.AllocateBits();
+        EXPECT_TRUE(tooBig.HasBits());
+        EXPECT_EQ(gErrorCode, 0);
+        KPLSetPixelMemoryLimit(0);
+        // Reallocation at other sizes, as after window-size changes.
+        for (int size : {500, 800, 300})
+        {
+            fits.Init(nullptr, static_cast<int16_t>(size), static_cast<int16_t>(size / 2), 8);
+            fits.AllocateBits();
+        }
+    }
+    EXPECT_EQ(KPLPixelMemoryInUse(), before);
+}
+
+TEST(Pattern, LevelsTilesAndReset)
+{
+    KPLPattern p;
+    struct Case { void (KPLPattern::*set)(); uint16_t level; };
+    const Case cases[] = {{&KPLPattern::SetWhite, 0}, {&KPLPattern::SetGray25, 150},
+                          {&KPLPattern::SetGray50, 200}, {&KPLPattern::SetGray75, 225},
+                          {&KPLPattern::SetBlack, 255}};
+    for (const Case &c : cases) {
+        (p.*c.set)();
+        EXPECT_EQ(p.red, c.level);
+        EXPECT_EQ(p.green, c.level);
+        EXPECT_EQ(p.blue, c.level);
+        EXPECT_EQ(p.isPixmap, 0);
+    }
+    // A solid reset clears the levels.
+    p.Reset();
+    EXPECT_EQ(p.red, 0);
+
+    // A tiled pattern (set by hand: loading goes through the resource text)
+    // drops its tile when made solid again.
+    p.SetGray50();
+    p.tile = KPLPixels::Create(2, 2);
+    p.isPixmap = 1;
+    std::weak_ptr<KPLPixels> watch = p.tile;
+    p.SetBlack();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(p.isPixmap, 0);
+    EXPECT_EQ(p.red, 255);
+
+    // Loading an unknown id leaves a solid pattern.
+    p.Load(-12345);
+    EXPECT_EQ(p.isPixmap, 0);
+}
+
+TEST(Image, PicturesAreFoundByResourceId)
+{
+    const std::string dir = kFixtures + "/picturedir";
+    ASSERT_TRUE(InitializeDB((dir + "/TAV.txt").c_str()));
+    vexa_setcdrompath(dir.c_str());
+
+    struct Case { int16_t id; KPLRect frame; const char *what; };
+    const Case cases[] = {
+        {123, {0, 0, 3, 4}, "a known picture"},
+        {124, {0, 0, 2, 3}, "another"},
+        {125, {}, "a name whose file is missing"},
+        {126, {}, "an id the resource text lacks"},
+    };
+    for (const Case &c : cases) {
+        KPLPicture p;
+        p.Load(c.id);
+        EXPECT_EQ(p.frame, c.frame) << c.what;
+        EXPECT_EQ(p.bounds, c.frame) << c.what;
+    }
+
+    KPLPattern pattern;
+    pattern.Load(124);
+    EXPECT_EQ(pattern.isPixmap, 1);
+    ASSERT_TRUE(pattern.tile);
+    EXPECT_EQ(pattern.tile->Get(1, 0), 0xFFFFFFu);
+    pattern.Load(126);
+    EXPECT_EQ(pattern.isPixmap, 0);
+
+    vexa_setcdrompath("");
+    CloseDB();
+}
