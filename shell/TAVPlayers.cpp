@@ -25,7 +25,7 @@ constexpr int32_t kPlyrType = static_cast<int32_t>(KPLTypeCode("plyr"));
 
 constexpr char kBuiltInDamagedPlayer[] =
     "A player record in the preferences file is damaged.\n"
-    "The preferences file will be set aside; start TAV again to begin afresh.";
+    "The preferences file will be set aside; start TAV Patience again to begin afresh.";
 
 // A player record that cannot be used: the store is set aside as ".bak" and
 // the program ends, so the next start begins from defaults.

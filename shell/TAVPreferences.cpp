@@ -45,8 +45,8 @@ constexpr char kBuiltInRecreated[] =
     "The statistics and the saved deal in it could not be kept.";
 constexpr char kBuiltInKeptAs[] = "The old file was kept as %s.";
 constexpr char kBuiltInCannotStore[] =
-    "The preferences file cannot be written, so settings, statistics and the deal in "
-    "progress will not be kept after this game ends.";
+    "The preferences file cannot be written, so the settings, statistics and deal of this "
+    "session will not be kept.";
 
 bool sToldCannotStore = false;
 
