@@ -1,12 +1,16 @@
 #include "TAVDialogs.h"
 
 #include <array>
+#include <cstring>
 
 #include <glib.h>
 
 #include "KPLDialog.h"
 #include "KPLUtilities.h"
-#include "TAVDialogLinks.h"
+#include "TAVCursors.h"
+#include "TAVPlayers.h"
+#include "TAVSharedState.h"
+#include "TAVShellHooks.h"
 #include "TAVStrings.h"
 
 namespace {
@@ -16,26 +20,15 @@ constexpr int16_t kErrorVoice = 14500;
 
 bool VoiceOn()
 {
-    const auto &links = GetDialogLinks();
-    return links.voiceOption && links.voiceOption() == 1;
-}
-
-void Voice(int16_t id)
-{
-    if (const auto &links = GetDialogLinks(); links.playSound)
-        links.playSound(id);
-}
-
-void ShowArrow()
-{
-    if (const auto &links = GetDialogLinks(); links.showArrowCursor)
-        links.showArrowCursor();
+    return gUseViveraVoice == 1;
 }
 
 std::string PlayerName()
 {
-    const auto &links = GetDialogLinks();
-    return links.playerName ? links.playerName() : std::string();
+    if (!gPlayer)
+        return {};
+    const auto &name = gPlayer->fPlayerName;
+    return std::string(name.data(), strnlen(name.data(), name.size()));
 }
 
 // A fresh seed from the frame clock, then one of `count` sounds from base.
@@ -48,7 +41,7 @@ int16_t RandomSoundID(int16_t base, int16_t count)
 void QuestionVoice()
 {
     if (VoiceOn())
-        Voice(RandomSoundID(kQuestionVoice, 2));
+        TAVPlaySound(RandomSoundID(kQuestionVoice, 2));
 }
 
 } // namespace
@@ -80,7 +73,7 @@ uint8_t AreYouSureDialog(int16_t picture, const std::string &title, const std::s
 
 void DisplayOkDialog(int16_t picture, const std::string &title, const std::string &message)
 {
-    ShowArrow();
+    MyShowArrowCursor();
     KPLDialog d("ErrorDialog");
     if (!d.IsOpen()) {
         g_warning("%s: %s", title.c_str(), message.c_str());
@@ -150,7 +143,7 @@ uint8_t AreYouSure(int16_t id, uint8_t withVoice)
         VDebugStr("No confirmation %d", id);
         return 0;
     }
-    ShowArrow();
+    MyShowArrowCursor();
     if (withVoice == 1)
         QuestionVoice();
     const uint8_t answer =
@@ -161,7 +154,7 @@ uint8_t AreYouSure(int16_t id, uint8_t withVoice)
 void DoMyError(int16_t n)
 {
     if (VoiceOn())
-        Voice(kErrorVoice);
+        TAVPlaySound(kErrorVoice);
     DisplayOkDialog(kErrorPicture, GetTitleText(9722), GetMessageText(static_cast<int16_t>(1000 + n)));
 }
 
@@ -169,7 +162,7 @@ void DisplayNoCheatDialog()
 {
     if (VoiceOn()) {
         SetRandSeed(GetFrameCounter() & 0xFFFF);
-        Voice(GetRandom(100) < 50 ? 14003 : kErrorVoice);
+        TAVPlaySound(GetRandom(100) < 50 ? 14003 : kErrorVoice);
     }
     DisplayOkDialog(kNoCheatPicture, GetTitleText(11100), GetMessageText(9795));
 }
@@ -216,7 +209,7 @@ void DisplayGoody(int16_t picture, uint8_t kind, uint32_t delayMs)
 {
     if (VoiceOn() && kind <= 1)
         if (const int16_t voice = GoodyVoice(kind, GetRandom(kind == 1 ? 6 : 8)))
-            Voice(voice);
-    ShowArrow();
+            TAVPlaySound(voice);
+    MyShowArrowCursor();
     ShowImageDialog(picture, 102, delayMs);
 }

@@ -1,32 +1,56 @@
 #include "TAVStatsText.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
+#include <numeric>
 
+#include <glib.h>
+
+#include "CPlayer.h"
 #include "KPLUtilities.h"
-#include "TAVStrings.h"
+#include "TAVDeal.h"
+#include "TAVPrefsText.h"
+#include "TAVSharedState.h"
+#include "TAVStatistics.h"
 
 namespace {
 
-std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char *format, ...)
+const char *Text(int16_t id)
 {
-    va_list args, again;
-    va_start(args, format);
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    std::vsnprintf(out.data(), out.size() + 1, format, again);
-    va_end(again);
+    switch (id) {
+    case 703: return TextOr(id, "Won: ");
+    case 706: return TextOr(id, "    Lost: ");
+    case 717: return TextOr(id, "hour");
+    case 718: return TextOr(id, "hours");
+    case 720: return TextOr(id, "under ");
+    case 809: return TextOr(id, "none");
+    case 810: return TextOr(id, "win");
+    case 811: return TextOr(id, "wins");
+    case 812: return TextOr(id, "loss");
+    case 813: return TextOr(id, "losses");
+    case 816: return TextOr(id, "no wins yet");
+    case 829: return TextOr(id, "This deal comes from the list of deals known to be winnable.");
+    default: return TextOr(id, "");
+    }
+}
+
+template <typename... Args>
+std::string Format(const char *format, Args... args)
+{
+    gchar *text = g_strdup_printf(format, args...);
+    std::string out = text;
+    g_free(text);
     return out;
 }
 
-// A share in per cent, worked in single precision; a count above its total
-// (a damaged record, or cheated wins on winnable deals) still reads 100.
+// The viewed game, kept inside the statistics arrays.
+size_t Viewed()
+{
+    return gGameNumStatsToView >= 0 && gGameNumStatsToView < kNumGames ? static_cast<size_t>(gGameNumStatsToView)
+                                                                       : static_cast<size_t>(kKlondikeIndex);
+}
+
+// part / whole x 100 in single precision, 0 for no whole, at most 100.
 float Percent(uint64_t part, uint64_t whole)
 {
     if (whole == 0)
@@ -34,218 +58,141 @@ float Percent(uint64_t part, uint64_t whole)
     return std::min(100.0f, static_cast<float>(part) / static_cast<float>(whole) * 100.0f);
 }
 
-std::string CountWithWord(uint64_t count, int16_t singular, int16_t plural)
+uint64_t Played(const CPlayer &p, size_t g)
 {
-    return Format("%llu %s", static_cast<unsigned long long>(count),
-                  GetMyString(count == 1 ? singular : plural).c_str());
+    return uint64_t{p.fGamesPlayed[g]} + p.fWinnablePlayed[g];
 }
 
-std::string StreakText(uint64_t count, int16_t singular, int16_t plural)
+std::string CountWithWord(uint64_t count, int16_t one, int16_t many)
 {
-    return count == 0 ? GetMyString(809) : CountWithWord(count, singular, plural);
+    return Format("%llu %s", static_cast<unsigned long long>(count), Text(count == 1 ? one : many));
 }
-
-uint64_t Divided(uint64_t total, uint64_t count)
-{
-    return count == 0 ? 0 : total / count;
-}
-
-const TAVGameStats kNoGames{};
 
 } // namespace
 
-const TAVGameStats &StatsOf(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string MakeTimeString(int64_t seconds)
 {
-    if (context.game < 0 || context.game >= kTAVGameCount)
-        return kNoGames;
-    return player.games[static_cast<size_t>(context.game)];
+    const char *sign = seconds < 0 ? "-" : "";
+    const int64_t s = std::llabs(seconds);
+    return Format("%s%02lld:%02lld:%02lld", sign, static_cast<long long>(s / 3600),
+                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
 }
 
-std::string CreateWinLossString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateWinLossString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    const uint64_t losses = s.fGamesPlayed > s.fWins ? s.fGamesPlayed - s.fWins : 0;
-    return Format("%s%u%s%llu (%.1f%%)", GetMyString(703).c_str(), s.fWins, GetMyString(706).c_str(),
-                  static_cast<unsigned long long>(losses), Percent(s.fWins, s.fGamesPlayed));
+    const size_t g = Viewed();
+    const uint32_t wins = p.fWins[g];
+    const uint32_t played = p.fGamesPlayed[g];
+    const uint32_t losses = played > wins ? played - wins : 0;
+    return Format("%s%u%s%u (%.1f%%)", Text(703), wins, Text(706), losses,
+                  static_cast<double>(Percent(wins, played)));
 }
 
-std::string CreateStreakString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateStreakString(const CPlayer &p)
 {
-    const int64_t streak = StatsOf(player, context).fCurrentStreak;
-    if (streak >= 0)
-        return StreakText(static_cast<uint64_t>(streak), 810, 811);
-    return StreakText(static_cast<uint64_t>(-streak), 812, 813);
+    const int32_t streak = p.fCurrentStreak[Viewed()];
+    if (streak == 0)
+        return Text(809);
+    const auto length = static_cast<uint64_t>(std::llabs(streak));
+    return streak > 0 ? CountWithWord(length, 810, 811) : CountWithWord(length, 812, 813);
 }
 
-std::string CreateBestStreakString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateBestStreakString(const CPlayer &p)
 {
-    return StreakText(StatsOf(player, context).fBestWinStreak, 810, 811);
+    const uint32_t best = p.fBestWinStreak[Viewed()];
+    return best == 0 ? std::string(Text(809)) : CountWithWord(best, 810, 811);
 }
 
-std::string CreateWorstStreakString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateWorstStreakString(const CPlayer &p)
 {
-    return StreakText(StatsOf(player, context).fWorstLossStreak, 812, 813);
+    const uint32_t worst = p.fWorstLossStreak[Viewed()];
+    return worst == 0 ? std::string(Text(809)) : CountWithWord(worst, 812, 813);
 }
 
-std::string CreateTimeString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateTimeString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    if (s.fWins == 0)
-        return GetMyString(816);
-    if (context.game == context.pokerSquareIndex)
-        return Format("%d", static_cast<int32_t>(s.fQuickestWin));
-    return MakeTimeString(s.fQuickestWin);
+    const size_t g = Viewed();
+    if (p.fWins[g] == 0)
+        return Text(816);
+    if (static_cast<int16_t>(g) == gPokerSquareIndex)
+        return Format("%d", static_cast<int32_t>(p.fQuickestWin[g]));
+    return MakeTimeString(p.fQuickestWin[g]);
 }
 
-std::string CreateScoreString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateScoreString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    // Signed on both sides: a negative total must not become a huge number.
-    const int64_t average = s.fGamesPlayed == 0 ? 0 : int64_t{s.fTotalScore} / int64_t{s.fGamesPlayed};
+    const size_t g = Viewed();
+    // Signed: a negative total must not be taken as a huge unsigned number.
+    const int64_t played = p.fGamesPlayed[g];
+    const int64_t average = played > 0 ? p.fTotalScore[g] / played : 0;
     return Format("%lld", static_cast<long long>(average));
 }
 
-std::string CreateAverageTimeString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateAverageTimeString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    return MakeTimeString(static_cast<int64_t>(
-        Divided(s.fTotalSeconds, uint64_t{s.fGamesPlayed} + s.fWinnablePlayed)));
+    const size_t g = Viewed();
+    const uint64_t played = Played(p, g);
+    return MakeTimeString(played ? static_cast<int64_t>(p.fTotalSeconds[g] / played) : 0);
 }
 
-std::string CreateTotalTimeString(const TAVPlayerStats &player, const TAVStatsContext &context,
-                                  bool includeCurrent)
+std::string CreateTotalTimeString(const CPlayer &p, uint8_t includeCurrent)
 {
-    uint64_t seconds = 0;
-    for (const TAVGameStats &s : player.games)
-        seconds += s.fTotalSeconds;
-    if (includeCurrent && context.game == context.gameChoice && !context.gameWon && context.statsTime > 0)
-        seconds += static_cast<uint64_t>(context.statsTime);
+    uint64_t seconds = std::accumulate(p.fTotalSeconds.begin(), p.fTotalSeconds.end(), uint64_t{0});
+    if (includeCurrent == 1 && gGameNumStatsToView == gGameChoice && gGameWon != 1 && gStatsTime > 0)
+        seconds += static_cast<uint64_t>(gStatsTime);
     const uint64_t hours = seconds / 3600;
     if (hours == 0)
-        return Format("%s%d %s", GetMyString(720).c_str(), 1, GetMyString(717).c_str());
-    return Format("%llu %s", static_cast<unsigned long long>(hours), GetMyString(hours > 1 ? 718 : 717).c_str());
+        return Format("%s%d %s", Text(720), 1, Text(717));
+    return Format("%llu %s", static_cast<unsigned long long>(hours), Text(hours > 1 ? 718 : 717));
 }
 
-std::string CreateAWWinsString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateAWWinsString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    return Format("%u (%d%%)", s.fWinnableWins, static_cast<int>(Percent(s.fWinnableWins, s.fWinnablePlayed)));
+    const size_t g = Viewed();
+    const auto percent = static_cast<int>(Percent(p.fWinnableWins[g], p.fWinnablePlayed[g]));
+    return Format("%u (%d%%)", p.fWinnableWins[g], percent);
 }
 
-std::string CreateAverageUndosString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateAverageUndosString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    return Format("%llu", static_cast<unsigned long long>(
-                              Divided(s.fTotalUndos, uint64_t{s.fGamesPlayed} + s.fWinnablePlayed)));
+    const size_t g = Viewed();
+    const uint64_t played = Played(p, g);
+    return Format("%llu", static_cast<unsigned long long>(played ? p.fTotalUndos[g] / played : 0));
 }
 
-std::string CreateWICString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateWICString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    return Format("%.0f%%", Percent(uint64_t{s.fCheatWins} + s.fWins, s.fGamesPlayed));
+    const size_t g = Viewed();
+    return Format("%.0f%%", static_cast<double>(Percent(uint64_t{p.fCheatWins[g]} + p.fWins[g], p.fGamesPlayed[g])));
 }
 
-std::string CreateAverageCheatsString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateAverageCheatsString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    const uint64_t wins = uint64_t{s.fCheatWins} + s.fWins;
+    const size_t g = Viewed();
+    const uint64_t wins = uint64_t{p.fCheatWins[g]} + p.fWins[g];
     if (wins == 0)
         return "0";
-    return Format("%llu", static_cast<unsigned long long>(s.fTotalCheats / wins));
+    return Format("%llu", static_cast<unsigned long long>(p.fTotalCheats[g] / wins));
 }
 
-std::string CreateGSOString(const TAVPlayerStats &player, const TAVStatsContext &context)
+std::string CreateGSOString(const CPlayer &p)
 {
-    const TAVGameStats &s = StatsOf(player, context);
-    if (s.fGamesEnded == 0)
+    const size_t g = Viewed();
+    const uint32_t ended = p.fGamesEnded[g];
+    if (ended == 0)
         return "-";
-    const double moved = static_cast<double>(uint64_t{s.fGamesPlayed} + s.fWinnablePlayed) * 100.0 / s.fGamesEnded;
-    return Format("%.0f%%", std::clamp(100.0 - moved, 0.0, 100.0));
+    // The share of ended games in which no card was moved.
+    const double share = 100.0 - static_cast<double>(Played(p, g)) * 100.0 / ended;
+    return Format("%.0f%%", std::clamp(share, 0.0, 100.0));
 }
 
-std::string MakeTimeString(int64_t seconds)
+std::string CreateRandomBlurbString()
 {
-    if (seconds < 0)
-        return "-" + MakeTimeString(-seconds);
-    return Format("%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-}
-
-std::string CreateRandomBlurbString(const TAVStatsContext &context)
-{
-    if (context.fromWinnableList)
-        return GetUsefulString(29);
-    const long count = std::strtol(GetMyString(2000).c_str(), nullptr, 10);
-    const uint16_t n = static_cast<uint16_t>(std::clamp(count, 0L, 65535L));
-    return GetBlurbString(static_cast<int16_t>(GetRandom(n)));
-}
-
-int32_t WorkOutStatsTime(int32_t statsTime, int64_t now, int64_t startTime, uint32_t bankedSeconds)
-{
-    if (statsTime != -1)
-        return statsTime;
-    const int64_t seconds = now - startTime + bankedSeconds;
-    return static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, INT32_MAX));
-}
-
-std::vector<int16_t> TimeImageCodes(uint32_t seconds)
-{
-    std::vector<int16_t> codes;
-    const uint32_t hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
-    if (hours > 0) {
-        for (char digit : std::to_string(hours))
-            codes.push_back(static_cast<int16_t>(digit - '0'));
-        codes.push_back(kDigitSeparator);
-    }
-    if (minutes / 10 != 0 || !codes.empty())
-        codes.push_back(static_cast<int16_t>(minutes / 10));
-    if (minutes % 10 != 0 || !codes.empty())
-        codes.push_back(static_cast<int16_t>(minutes % 10));
-    codes.push_back(kDigitSeparator);
-    codes.push_back(static_cast<int16_t>(rest / 10));
-    codes.push_back(static_cast<int16_t>(rest % 10));
-    return codes;
-}
-
-std::vector<int16_t> ScoreImageCodes(int32_t score)
-{
-    const int64_t magnitude = score < 0 ? -int64_t{score} : score;
-    std::vector<int16_t> codes;
-    if (score < 0)
-        codes.push_back(kDigitMinus);
-    if (magnitude >= 1000) {
-        for (char digit : std::to_string(magnitude))
-            codes.push_back(static_cast<int16_t>(digit - '0'));
-        return codes;
-    }
-    const auto hundreds = static_cast<int16_t>(magnitude / 100), tens = static_cast<int16_t>(magnitude / 10 % 10),
-               units = static_cast<int16_t>(magnitude % 10);
-    codes.push_back(hundreds == 0 ? kDigitBlank : hundreds);
-    codes.push_back(hundreds == 0 && tens == 0 ? kDigitBlank : tens);
-    codes.push_back(units);
-    return codes;
-}
-
-std::vector<TAVStatsRow> NormalStatsRows(const TAVPlayerStats &player, const TAVStatsContext &context,
-                                         bool includeCurrent)
-{
-    const bool pokerSquare = context.game == context.pokerSquareIndex;
-    return {
-        {1, GetMyString(707), CreateStreakString(player, context)},
-        {2, GetMyString(708), CreateBestStreakString(player, context)},
-        {3, GetMyString(709), CreateWorstStreakString(player, context)},
-        {5, GetMyString(pokerSquare ? 723 : 711), CreateTimeString(player, context)},
-        {6, GetMyString(705), CreateScoreString(player, context)},
-        {7, GetMyString(713), CreateAverageTimeString(player, context)},
-        {9, GetMyString(716), CreateTotalTimeString(player, context, includeCurrent)},
-    };
-}
-
-std::vector<int16_t> ResultPictures(int16_t gameStatus, int16_t whichPhrase, bool cheated, bool gameWon)
-{
-    if (whichPhrase == 0)
-        return {gameStatus};
-    if (whichPhrase > 0)
-        return {gameStatus, 12200};
-    return {gameStatus, static_cast<int16_t>(cheated && gameWon ? 12198 : 12199)};
+    const TAVDeal *deal = TAVCurrentDeal();
+    if (deal && deal->FromWinnableList() == 1)
+        return Text(829);
+    const int count = std::atoi(Text(2000));
+    if (count <= 0)
+        return "";
+    return Text(static_cast<int16_t>(2001 + GetRandom(static_cast<uint16_t>(std::min(count, 30000)))));
 }

@@ -49,7 +49,6 @@ protected:
         EXPECT_EQ(gtk_grab_get_current(), nullptr) << "no grab is left behind";
     }
     DialogTestData data;
-    RecordedLinks links;
 };
 
 // Every way out of a confirmation and what it answers.
@@ -172,7 +171,7 @@ TEST_F(Dialogs, QuestionsOfTheTableShowTheirTexts)
 
 TEST_F(Dialogs, AnErrorClosesOnReturnOrOKButNotEscape)
 {
-    links.Install(1);
+    RecordedSounds recorded(1);
     struct Case {
         const char *what;
         DialogStep close;
@@ -197,8 +196,7 @@ TEST_F(Dialogs, AnErrorClosesOnReturnOrOKButNotEscape)
         EXPECT_EQ(title, "Something Went Wrong");
         EXPECT_EQ(message, "The preferences were remade.");
     }
-    EXPECT_EQ(links.sounds, std::vector<int16_t>(3, 14500));
-    EXPECT_EQ(links.arrows, 3);
+    EXPECT_EQ(recorded.sounds, std::vector<int16_t>(3, 14500));
 }
 
 // Nothing closes a delayed pop-up before its time; then a click or Return.

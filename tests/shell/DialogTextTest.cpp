@@ -18,7 +18,6 @@ namespace {
 class DialogText : public ::testing::Test {
 protected:
     DialogTestData data;
-    RecordedLinks links;
 };
 
 TEST_F(DialogText, FamilyGettersCopyTextsByOffset)
@@ -118,27 +117,25 @@ TEST_F(DialogText, VoicesFollowTheVoiceOption)
         uint8_t voiceOption;
         std::function<void()> call;
         std::vector<int16_t> allowed; // empty: no voice at all
-        int arrows;
     };
     const Case cases[] = {
-        {"question with voice", 1, [] { EXPECT_EQ(AreYouSure(11000, 1), 0); }, {10000, 10001}, 1},
-        {"question, voice option 0", 0, [] { AreYouSure(11000, 1); }, {}, 1},
-        {"question, voice option 2", 2, [] { AreYouSure(11000, 1); }, {}, 1},
-        {"question without voice", 1, [] { AreYouSure(11004, 0); }, {}, 1},
-        {"id 0: no dialog at all", 1, [] { EXPECT_EQ(AreYouSure(0, 1), 1); }, {}, 0},
-        {"id outside the table", 1, [] { EXPECT_EQ(AreYouSure(12345, 1), 0); }, {}, 0},
-        {"error", 1, [] { DoMyError(4); }, {14500}, 1},
-        {"error, voice off", 0, [] { DoMyError(4); }, {}, 1},
-        {"no cheat", 1, [] { DisplayNoCheatDialog(); }, {14003, 14500}, 1},
-        {"delete player", 1, [] { EXPECT_EQ(AreYouSureDeletePlayer(3), 0); }, {10000, 10001}, 0},
-        {"clear statistics", 1, [] { EXPECT_EQ(AreYouSureClearStatistics(11003), 0); }, {10000, 10001}, 0},
-        {"clear statistics, voice off", 0, [] { AreYouSureClearStatistics(11003); }, {}, 0},
-        {"goody of kind 2", 1, [] { DisplayGoody(24004, 2, 0); }, {}, 1},
-        {"goody of kind 1", 1, [] { DisplayGoody(24004, 1, 0); }, {13700, 13701, 13702, 14002, 14003, 14004}, 1},
+        {"question with voice", 1, [] { EXPECT_EQ(AreYouSure(11000, 1), 0); }, {10000, 10001}},
+        {"question, voice option 0", 0, [] { AreYouSure(11000, 1); }, {}},
+        {"question, voice option 2", 2, [] { AreYouSure(11000, 1); }, {}},
+        {"question without voice", 1, [] { AreYouSure(11004, 0); }, {}},
+        {"id 0: no dialog at all", 1, [] { EXPECT_EQ(AreYouSure(0, 1), 1); }, {}},
+        {"id outside the table", 1, [] { EXPECT_EQ(AreYouSure(12345, 1), 0); }, {}},
+        {"error", 1, [] { DoMyError(4); }, {14500}},
+        {"error, voice off", 0, [] { DoMyError(4); }, {}},
+        {"no cheat", 1, [] { DisplayNoCheatDialog(); }, {14003, 14500}},
+        {"delete player", 1, [] { EXPECT_EQ(AreYouSureDeletePlayer(3), 0); }, {10000, 10001}},
+        {"clear statistics", 1, [] { EXPECT_EQ(AreYouSureClearStatistics(11003), 0); }, {10000, 10001}},
+        {"clear statistics, voice off", 0, [] { AreYouSureClearStatistics(11003); }, {}},
+        {"goody of kind 2", 1, [] { DisplayGoody(24004, 2, 0); }, {}},
+        {"goody of kind 1", 1, [] { DisplayGoody(24004, 1, 0); }, {13700, 13701, 13702, 14002, 14003, 14004}},
     };
     for (const Case &c : cases) {
-        RecordedLinks recorded;
-        recorded.Install(c.voiceOption);
+        RecordedSounds recorded(c.voiceOption);
         c.call();
         if (c.allowed.empty()) {
             EXPECT_TRUE(recorded.sounds.empty()) << c.what;
@@ -147,7 +144,6 @@ TEST_F(DialogText, VoicesFollowTheVoiceOption)
             EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), recorded.sounds[0]), c.allowed.end())
                 << c.what << ": " << recorded.sounds[0];
         }
-        EXPECT_EQ(recorded.arrows, c.arrows) << c.what;
     }
 }
 
@@ -161,6 +157,11 @@ TEST_F(DialogText, WithoutADisplayTheMessageIsLogged)
     EXPECT_TRUE(log.Has("Something Went Wrong: Message 1098 is missing"));
     EXPECT_EQ(AreYouSureDialog(0, "Quit?", "Quit now?"), 0);
     EXPECT_TRUE(log.Has("Quit?: Quit now?"));
+    RecordedSounds player(0, "Bea");
+    AreYouSureClearStatistics(11003);
+    EXPECT_TRUE(log.Has("Clear Statistics?: Clear every result of Bea? All results go."));
+    AreYouSureDeletePlayer(0);
+    EXPECT_TRUE(log.Has("Delete Player?: Delete the player Bea?"));
 }
 
 TEST_F(DialogText, GoodyVoicesByKindAndDraw)

@@ -1,15 +1,18 @@
 #pragma once
-// The texts and pictures of the dialog tests: tests/fixtures/dialogs, loaded
-// as the resource text with its pixmaps directory, and the dialog links
-// recording what the dialogs asked of the program.
+// The texts and pictures of the dialog tests (tests/fixtures/dialogs, loaded
+// as the resource text with its pixmaps directory), and a current player
+// with the sounds the dialogs ask for recorded.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CPlayer.h"
 #include "KPLResourceDB.h"
-#include "TAVDialogLinks.h"
+#include "TAVPlayers.h"
+#include "TAVSharedState.h"
+#include "TAVShellHooks.h"
 #include "vexa_paths.h"
 
 class DialogTestData {
@@ -22,7 +25,6 @@ public:
     }
     ~DialogTestData()
     {
-        SetDialogLinks({});
         vexa_setcdrompath("");
         CloseDB();
     }
@@ -30,19 +32,32 @@ public:
     DialogTestData &operator=(const DialogTestData &) = delete;
 };
 
-// Links that note every sound and arrow request, with a voice option and a
-// player name of the test's choosing.
-struct RecordedLinks {
-    std::vector<int16_t> sounds;
-    int arrows = 0;
-
-    void Install(uint8_t voiceOption, std::string name = "Ann")
+// While it lives: the voice option as given, a current player of that name
+// (statistics empty) and every sound requested noted in `sounds`.
+class RecordedSounds {
+public:
+    explicit RecordedSounds(uint8_t voiceOption, const char *name = "Ann") : fOldVoice(gUseViveraVoice)
     {
-        TAVDialogLinks links;
-        links.playSound = [this](int16_t id) { sounds.push_back(id); };
-        links.voiceOption = [voiceOption] { return voiceOption; };
-        links.showArrowCursor = [this] { ++arrows; };
-        links.playerName = [name] { return name; };
-        SetDialogLinks(std::move(links));
+        gUseViveraVoice = voiceOption;
+        gPlayers[0] = CPlayer{};
+        SetText(gPlayers[0].fPlayerName, name);
+        gPlayer = &gPlayers[0];
+        TAVShellHooks hooks;
+        hooks.playSound = [this](int16_t id) { sounds.push_back(id); };
+        SetShellHooks(std::move(hooks));
     }
+    ~RecordedSounds()
+    {
+        SetShellHooks({});
+        gPlayer = nullptr;
+        gUseViveraVoice = fOldVoice;
+    }
+    RecordedSounds(const RecordedSounds &) = delete;
+    RecordedSounds &operator=(const RecordedSounds &) = delete;
+
+    CPlayer &Player() { return *gPlayer; }
+    std::vector<int16_t> sounds;
+
+private:
+    uint8_t fOldVoice;
 };
