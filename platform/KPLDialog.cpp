@@ -5,7 +5,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
-#include "KPLFileSpec.h"
 #include "KPLImage.h"
 #include "KPLWindow.h"
 
