@@ -12,6 +12,7 @@
 
 #include "CPlayer.h"
 #include "CTimer.h"
+#include "CUndoManager.h"
 #include "CWinnableGames.h"
 #include "TAVDeal.h"
 #include "TAVPlayers.h"
@@ -40,6 +41,7 @@ public:
     int16_t WinScore() const override { return 52; }
     int16_t Score() override { return 0; }
     int16_t NumPiles() const override { return 13; }
+    int16_t PileCapacity(int16_t) const override { return 104; }
     int16_t CardCount(int16_t pile) const override { return pile >= 6 && pile <= 13 ? (pile <= 9 ? 7 : 6) : 0; }
     void GetCard(int16_t pile, int16_t card, int16_t *value, int16_t *suit, bool *faceUp) const override
     {
@@ -57,7 +59,7 @@ private:
 };
 
 // A player with a store in a temporary home, a deal and an undo history of
-// `moves` entries in its stored form.
+// `moves` entries.
 class BenchHome {
 public:
     explicit BenchHome(int moves)
@@ -67,24 +69,21 @@ public:
         ::setenv("HOME", home_.c_str(), 1);
         vexa_setgamename("TAV");
         vexa_initpaths("tav");
-        header_.assign(10, 0);
-        moves_.assign(static_cast<size_t>(moves + 1) * 20, 1);
         TAVPrefsHooks hooks;
         hooks.showMessage = [](const char *) {};
-        hooks.saveUndo = [this](std::vector<uint8_t> &header, std::vector<uint8_t> &moves) {
-            header = header_;
-            moves = moves_;
-            return true;
-        };
         SetPrefsHooks(hooks);
         GetPreferences();
         LoadOrCreatePlayers();
+        for (int i = 0; i < moves; ++i)
+            gUndoManager.AddMove(static_cast<int16_t>(6 + i % 8), 1, static_cast<int16_t>(6 + (i + 1) % 8), 1, 0);
         SetCurrentDeal(&deal_);
         gTimer.ITimer();
     }
     ~BenchHome()
     {
         SetCurrentDeal(nullptr);
+        gUndoManager.SetUndoCounter(nullptr);
+        gUndoManager.IUndoManager();
         gDatabaseFile.Close();
         gPlayer = nullptr;
         gNumPlayers = 0;
@@ -95,7 +94,6 @@ public:
 private:
     std::string home_;
     BenchDeal deal_;
-    std::vector<uint8_t> header_, moves_;
 };
 
 // Every new deal: 'save', 'undh', 'undm' and 'plyr'.

@@ -233,9 +233,11 @@ bool CSavedGame::ApplyToDeal(TAVDeal &deal) const
     for (int p = numPiles; p < kMaxPiles; ++p)
         if (fPiles[static_cast<size_t>(p)].count != 0)
             return false;
-    for (int16_t p = 1; p <= numPiles; ++p)
-        if (fPiles[static_cast<size_t>(p - 1)].count < 0 || fPiles[static_cast<size_t>(p - 1)].count > kMaxCards)
+    for (int16_t p = 1; p <= numPiles; ++p) {
+        const int16_t count = fPiles[static_cast<size_t>(p - 1)].count;
+        if (count < 0 || count > kMaxCards || count > deal.PileCapacity(p))
             return false;
+    }
 
     for (int16_t p = 1; p <= numPiles; ++p) {
         const Pile &pile = fPiles[static_cast<size_t>(p - 1)];

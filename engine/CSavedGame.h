@@ -66,7 +66,7 @@ public:
     void TakeFromDeal(const TAVDeal &deal);
     // Lays the saved cards out on the deal's piles and gives it the seed and
     // the cheat state. False, with the deal untouched, when the saved piles do
-    // not fit its pile table.
+    // not fit its pile table or a pile's capacity.
     bool ApplyToDeal(TAVDeal &deal) const;
 
     std::array<char, kNameSize> fName{};

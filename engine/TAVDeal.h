@@ -22,8 +22,9 @@ public:
     virtual int16_t WinScore() const = 0;
     virtual int16_t Score() = 0;
 
-    // Piles 1 to NumPiles, cards 1 to CardCount.
+    // Piles 1 to NumPiles, cards 1 to CardCount, at most PileCapacity each.
     virtual int16_t NumPiles() const = 0;
+    virtual int16_t PileCapacity(int16_t pile) const = 0;
     virtual int16_t CardCount(int16_t pile) const = 0;
     virtual void GetCard(int16_t pile, int16_t card, int16_t *value, int16_t *suit,
                          bool *faceUp) const = 0;
@@ -33,6 +34,7 @@ public:
     virtual void PileRestored(int16_t pile) = 0;
 };
 
-// The current deal, null when no game exists.
+// The current deal: the one set here, else the game object gGame, else null.
 TAVDeal *TAVCurrentDeal();
+// A deal that stands in for the game object (tests, tools); null for none.
 void SetCurrentDeal(TAVDeal *deal);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CGame.h"
 #include "CSavedGame.h"
 #include "CTimer.h"
 #include "KPLByteOrder.h"
@@ -210,7 +211,10 @@ void CPlayer::UsePrefs()
 
 void CPlayer::SaveToPrefs()
 {
-    SaveDealInProgress();
+    if (gGame)
+        gGame->SaveGame();
+    else
+        SaveDealInProgress();
     SaveUndoHistory(*this);
     // Only a running clock has seconds that are not banked yet; a stopped
     // clock banked its interval when it stopped.

@@ -7,7 +7,9 @@
 
 #include <glib.h>
 
+#include "CGame.h"
 #include "CSavedGame.h"
+#include "CUndoManager.h"
 #include "KPLByteOrder.h"
 #include "KPLUtilities.h"
 #include "TAVPreferences.h"
@@ -41,6 +43,15 @@ void GiveUpOnDamagedPlayer()
 
 } // namespace
 
+void MakePlayerCurrent(int16_t index)
+{
+    gCurrentPlayer = index;
+    gPlayer = &gPlayers[static_cast<size_t>(index)];
+    // The undo manager counts undos into the player's record; the signed and
+    // unsigned forms of one integer type may name the same object.
+    gUndoManager.SetUndoCounter(reinterpret_cast<int32_t *>(&gPlayer->fUndosThisGame));
+}
+
 void AddOnePlayer(const char *, uint8_t greet)
 {
     if (gNumPlayers < 0)
@@ -49,16 +60,15 @@ void AddOnePlayer(const char *, uint8_t greet)
         g_warning("The player table is full (%d players); no player added.", gNumPlayers);
         return;
     }
-    const TAVPrefsHooks &hooks = GetPrefsHooks();
-    gCurrentPlayer = gNumPlayers++;
-    gPlayer = &gPlayers[static_cast<size_t>(gCurrentPlayer)];
+    MakePlayerCurrent(gNumPlayers++);
     gPlayer->IPlayer(CPlayer::kDefaultName);
-    CallHook(hooks.deleteGame);
-    CallHook(hooks.resetUndo);
+    delete gGame;
+    gGame = nullptr;
+    gUndoManager.IUndoManager();
     gPlayer->SaveToPrefs();
     gPlayer->UsePrefs();
     if (greet == 1)
-        CallHook(hooks.sayHello);
+        CallHook(GetPrefsHooks().sayHello);
 }
 
 void LoadAllPlayers()
@@ -91,7 +101,7 @@ void SetUpPlayersMenu()
 {
     if (gCurrentPlayer < 0 || gCurrentPlayer >= gNumPlayers || gCurrentPlayer >= kMaxPlayers)
         gCurrentPlayer = 0;
-    gPlayer = &gPlayers[static_cast<size_t>(gCurrentPlayer)];
+    MakePlayerCurrent(gCurrentPlayer);
     gPlayer->UsePrefs();
     CallHook(GetPrefsHooks().fixPlayerMenu);
 }
@@ -135,8 +145,7 @@ void ChangeCurrentPlayer(const char *name, uint8_t save)
     const int16_t index = FindPlayerIndex(name);
     if (index < 0)
         return;
-    gCurrentPlayer = index;
-    gPlayer = &gPlayers[static_cast<size_t>(index)];
+    MakePlayerCurrent(index);
     gPlayer->UsePrefs();
     if (gSavedGame.IsNoGame())
         gGameChoice = kKlondikeIndex;

@@ -11,6 +11,9 @@ extern int16_t gNumPlayers;    // players in the table
 extern int16_t gCurrentPlayer; // index of the current player
 extern CPlayer *gPlayer;       // the current player, null before one is loaded
 
+// Points gCurrentPlayer and gPlayer at a table entry (0 to kMaxPlayers - 1)
+// and counts the undo manager's undos into it.
+void MakePlayerCurrent(int16_t index);
 // Appends a new player named "Sample Player", makes it current, stores it
 // and applies its settings; greet 1 plays the greeting.
 void AddOnePlayer(const char *name, uint8_t greet);

@@ -11,7 +11,9 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include "CGame.h"
 #include "CPlayer.h"
+#include "CUndoManager.h"
 #include "CWinnableGames.h"
 #include "KPLByteOrder.h"
 #include "KPLResourceDB.h"
@@ -268,10 +270,8 @@ void SavePrefsData()
 
 void SaveUndoHistory(CPlayer &player)
 {
-    const auto &save = GetPrefsHooks().saveUndo;
     std::vector<uint8_t> header, moves;
-    if (!save || !save(header, moves) || header.empty() || moves.empty())
-        return;
+    gUndoManager.SaveUndoRecords(header, moves);
     if (player.fUndoKey == -1)
         player.fUndoKey = FindUnusedKey(kUndhType);
     if (player.fUndoKey == -1)
@@ -284,14 +284,17 @@ void SaveUndoHistory(CPlayer &player)
 
 void LoadUndoHistory(CPlayer &player)
 {
-    std::vector<uint8_t> header, moves;
     if (player.fUndoKey == -1) {
         VDebugStr("Player has no undo header information yet");
-    } else {
-        if (int32_t err = gDatabaseFile.ReadAlloc(kUndhType, player.fUndoKey, header))
-            VDebugStr("Error loading Undo Header in CUndoManager::Load - Error #%d", err);
-        if (int32_t err = gDatabaseFile.ReadAlloc(kUndmType, player.fUndoKey, moves))
-            VDebugStr("Error loading moves in CUndoManager::Load - Error #%d", err);
+        gUndoManager.IUndoManager();
+        return;
     }
-    CallHook(GetPrefsHooks().loadUndo, std::span<const uint8_t>(header), std::span<const uint8_t>(moves));
+    std::vector<uint8_t> header, moves;
+    if (int32_t err = gDatabaseFile.ReadAlloc(kUndhType, player.fUndoKey, header))
+        VDebugStr("Error loading Undo Header in CUndoManager::Load - Error #%d", err);
+    if (int32_t err = gDatabaseFile.ReadAlloc(kUndmType, player.fUndoKey, moves))
+        VDebugStr("Error loading moves in CUndoManager::Load - Error #%d", err);
+    // Moves name piles of the game they were made in; before its table
+    // exists any pile number a game can have is taken.
+    gUndoManager.LoadUndoRecords(header, moves, gGame ? gGame->GetNumberOfPiles() : CGame::kMaxPiles);
 }

@@ -36,7 +36,8 @@ bool SetDamagedStoreAside(const std::string &path, std::string *notice);
 // 32766; -1 when the store cannot take one (the player is told once).
 int16_t FindUnusedKey(int32_t type);
 
-// The undo history's records 'undh' and 'undm' under the player's fUndoKey.
+// The undo history (gUndoManager) as records 'undh' and 'undm' under the
+// player's fUndoKey; a missing or damaged history loads empty.
 void SaveUndoHistory(CPlayer &player);
 void LoadUndoHistory(CPlayer &player);
 

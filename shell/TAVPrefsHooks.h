@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <span>
-#include <vector>
 
 #include "KPLGeometry.h"
 
@@ -41,16 +39,8 @@ struct TAVPrefsHooks {
     // The hidden card faces on or off; the card faces redraw.
     std::function<void(uint8_t on)> setHiddenCardFaces;
     std::function<void()> sayHello;
-    // The current game object goes (a new player starts afresh).
-    std::function<void()> deleteGame;
     // The saved deal of the player just made current is set up.
     std::function<void()> startSavedGame;
-
-    // The undo history: cleared; taken as its 'undh' and 'undm' images
-    // (false when there is no history to store); rebuilt from them.
-    std::function<void()> resetUndo;
-    std::function<bool(std::vector<uint8_t> &header, std::vector<uint8_t> &moves)> saveUndo;
-    std::function<void(std::span<const uint8_t> header, std::span<const uint8_t> moves)> loadUndo;
 
     // Statistics: the window, the post-game voice, a voice picked at random
     // from count clips from base, and the challenge table's update.

@@ -263,3 +263,103 @@ TEST_F(SavedGameStore, WithoutAKeyTakesOnlyTheGameChoice)
 }
 
 } // namespace
+
+// The game objects themselves: a deal saved and restored onto a fresh table.
+#include "EngineTestSupport.h"
+#include "TAVDeal.h"
+
+namespace {
+
+class SavedGameOfAGame : public enginetest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("tav-saved-game-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        ASSERT_EQ(store_.Open((dir_ / "store").c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
+        TAVRecordLink link;
+        link.store = &store_;
+        link.savedGameKey = [this] { return &key_; };
+        link.findUnusedKey = [](int32_t) { return int16_t{3}; };
+        SetRecordLink(link);
+    }
+    void TearDown() override
+    {
+        SetRecordLink({});
+        store_.Close();
+        fs::remove_all(dir_);
+        gSavedGame = CSavedGame{};
+        EngineTest::TearDown();
+    }
+
+    // The table as text, pile by pile.
+    static std::vector<std::string> Table(const CGame &g)
+    {
+        std::vector<std::string> piles;
+        for (int16_t p = 1; p <= g.GetNumberOfPiles(); ++p)
+            piles.push_back(enginetest::PileText(g, p));
+        return piles;
+    }
+
+    fs::path dir_;
+    KPLKeyFile store_;
+    int16_t key_ = -1;
+};
+
+TEST_F(SavedGameOfAGame, AGameRestoresItsTableSeedAndCheats)
+{
+    for (int game : {0, 1}) {
+        CGame &dealt = game == 0 ? static_cast<CGame &>(Deal<CFreeCell>(4242)) : Deal<CKlondike>(4242);
+        SCOPED_TRACE(dealt.fName);
+        gGameChoice = static_cast<int16_t>(game == 0 ? 0 : 12);
+        dealt.GetPile(1)->FlipTopCard();
+        dealt.fCheated = 1;
+        dealt.fCheatCount = 2;
+        const auto table = Table(dealt);
+        ASSERT_EQ(TAVCurrentDeal()->NumPiles(), dealt.GetNumberOfPiles()); // the game object is the deal
+        dealt.SaveGame();
+        EXPECT_EQ(key_, 3);
+
+        gSavedGame = CSavedGame{};
+        gSavedGame.Load();
+        ASSERT_FALSE(gSavedGame.IsNoGame());
+        EXPECT_STREQ(gSavedGame.fName.data(), dealt.fName);
+
+        std::unique_ptr<CGame> restored;
+        if (game == 0)
+            restored = std::make_unique<CFreeCell>();
+        else
+            restored = std::make_unique<CKlondike>();
+        restored->ITheGame(1);
+        EXPECT_EQ(Table(*restored), table);
+        EXPECT_EQ(restored->fDealSeed, 4242u);
+        EXPECT_EQ(restored->fCheated, 1);
+        EXPECT_EQ(restored->fCheatCount, 2);
+        key_ = -1;
+    }
+}
+
+TEST_F(SavedGameOfAGame, ALayoutThatDoesNotFitGivesANewDeal)
+{
+    CGame &freeCell = Deal<CFreeCell>(77);
+    ASSERT_GT(freeCell.GetNumberOfPiles(), 13);
+    // Every card on the last pile, past the end of a Klondike table.
+    CSavedGame saved;
+    saved.TakeFromDeal(*TAVCurrentDeal());
+    for (auto &pile : saved.fPiles)
+        pile = CSavedGame::Pile{};
+    saved.fPiles[static_cast<size_t>(freeCell.GetNumberOfPiles() - 1)] = CSavedGame::Pile{52, {}};
+    for (int i = 0; i < 52; ++i)
+        saved.fPiles[static_cast<size_t>(freeCell.GetNumberOfPiles() - 1)].cards[static_cast<size_t>(i)] =
+            EncodeCardByte(static_cast<int16_t>(i % 13 + 1), static_cast<int16_t>(i / 13 + 1), true);
+    gSavedGame = saved;
+
+    CKlondike klondike;
+    SetRandSeed(77);
+    klondike.ITheGame(1);
+    EXPECT_EQ(enginetest::CardsOnTable(klondike), 52);
+    EXPECT_EQ(klondike.GetPile(1)->GetNumberOfCards(), 24); // dealt afresh: the stock holds the rest
+}
+
+} // namespace

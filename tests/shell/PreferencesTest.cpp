@@ -55,9 +55,18 @@ TEST_F(Preferences, FirstStartMakesAStoreAndAPlayerThatTheNextStartLoads)
         EXPECT_LE(key, 32766);
     }
     EXPECT_EQ(gPlayer->fSavedGameKey, -1); // no deal yet, so no 'save'
-    EXPECT_EQ(StoredRecord(PrefsFile(), kUndh, gPlayer->fUndoKey), undoHeader_);
-    EXPECT_EQ(StoredRecord(PrefsFile(), kUndm, gPlayer->fUndoKey), undoMoves_);
+    Bytes header, moves;
+    gUndoManager.SaveUndoRecords(header, moves);
+    EXPECT_EQ(StoredRecord(PrefsFile(), kUndh, gPlayer->fUndoKey), header);
+    EXPECT_EQ(StoredRecord(PrefsFile(), kUndm, gPlayer->fUndoKey), moves);
 
+    // A few moves, two of them undone: the history survives the restart.
+    gUndoManager.AddMove(6, 7, 14, 1, 0);
+    gUndoManager.AddForceMove(6, 6, 6, 6, 1);
+    gUndoManager.AddMove(7, 3, 6, 6, 0);
+    gUndoManager.fCurrent = 2;
+    gPlayer->fUndosThisGame = 1;
+    EXPECT_EQ(gUndoManager.UndosThisGame(), 1); // the manager counts into the player
     gPlayer->fWins[12] = 3;
     gGameChoice = 0;
     SavePrefsData();
@@ -76,8 +85,12 @@ TEST_F(Preferences, FirstStartMakesAStoreAndAPlayerThatTheNextStartLoads)
     ASSERT_EQ(gPlayer, &gPlayers[0]);
     EXPECT_EQ(gPlayer->fPlayerKey, key);
     EXPECT_EQ(gPlayer->fWins[12], 3u);
-    EXPECT_EQ(loadedHeader_, undoHeader_);
-    EXPECT_EQ(loadedMoves_, undoMoves_);
+    EXPECT_EQ(gPlayer->fUndosThisGame, 1u);
+    EXPECT_EQ(gUndoManager.GetNumMoves(), 3);
+    EXPECT_EQ(gUndoManager.GetCurrent(), 2);
+    EXPECT_EQ(gUndoManager.GetEntry(2).fForce, 1);
+    EXPECT_EQ(gUndoManager.GetEntry(3).fTo, 6);
+    EXPECT_EQ(gCanDoRedo, 1);
     EXPECT_EQ(gSavedGame.IsNoGame(), true);
     EXPECT_TRUE(messages_.empty());
 }

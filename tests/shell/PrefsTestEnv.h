@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CGame.h"
 #include "CSavedGame.h"
 #include "CTimer.h"
+#include "CUndoManager.h"
 #include "CWinnableGames.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
@@ -62,6 +64,10 @@ inline void ResetPrefsState()
     for (auto &list : gWinnableGames)
         list.Clear();
     SetCurrentDeal(nullptr);
+    delete gGame;
+    gGame = nullptr;
+    gUndoManager.SetUndoCounter(nullptr);
+    gUndoManager.IUndoManager();
     gSavedGame = CSavedGame{};
     gTimer = CTimer{};
     SetRecordLink({});
@@ -99,15 +105,6 @@ protected:
         hooks.showMessage = [this](const char *text) { messages_.push_back(text); };
         hooks.exitProgram = [this] { ++exits_; };
         hooks.mainScreen = [] { return KPLRect{0, 0, 1024, 1280}; };
-        hooks.saveUndo = [this](Bytes &header, Bytes &moves) {
-            header = undoHeader_;
-            moves = undoMoves_;
-            return true;
-        };
-        hooks.loadUndo = [this](std::span<const uint8_t> header, std::span<const uint8_t> moves) {
-            loadedHeader_.assign(header.begin(), header.end());
-            loadedMoves_.assign(moves.begin(), moves.end());
-        };
         return hooks;
     }
 
@@ -125,10 +122,6 @@ protected:
     std::string oldHome_;
     std::vector<std::string> messages_;
     int exits_ = 0;
-    // An empty history in its stored form: header, then entry 0.
-    Bytes undoHeader_ = Bytes{0, 0, 0, 1, 0, 0, 0, 0, 0x03, 0xFF};
-    Bytes undoMoves_ = Bytes(20, 0);
-    Bytes loadedHeader_, loadedMoves_;
 };
 
 // Reads a record from the store file without disturbing the program's store.

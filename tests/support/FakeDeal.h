@@ -26,6 +26,7 @@ public:
     int16_t score = 0;
     std::vector<std::vector<FakeCard>> piles; // pile n is piles[n - 1]
     std::vector<int16_t> restored;            // piles told that they were restored
+    int16_t capacity = 104;                   // of every pile
 
     // A whole deck in pile order: each pile gets `perPile` cards, the last
     // card of each pile face up.
@@ -55,6 +56,7 @@ public:
     int16_t Score() override { return score; }
 
     int16_t NumPiles() const override { return static_cast<int16_t>(piles.size()); }
+    int16_t PileCapacity(int16_t) const override { return capacity; }
     int16_t CardCount(int16_t pile) const override { return static_cast<int16_t>(piles.at(static_cast<size_t>(pile - 1)).size()); }
     void GetCard(int16_t pile, int16_t card, int16_t *value, int16_t *suit, bool *faceUp) const override
     {
