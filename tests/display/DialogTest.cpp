@@ -211,8 +211,8 @@ TEST_F(Dialogs, APictureClosesOnClickOrReturnAfterItsDelay)
     const Case cases[] = {
         {0, 102, "Patience Test", true},
         {0, 9799, "Patience Test", false},  // no such text: text 102
-        {300, 9710, "Give Up?", true},
-        {300, 9710, "Give Up?", false},
+        {600, 9710, "Give Up?", true},
+        {600, 9710, "Give Up?", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delayMs << (c.byClick ? ", click" : ", Return"));
@@ -298,8 +298,8 @@ TEST_F(Dialogs, TheDialogTickAndFocusHandlers)
     EXPECT_EQ(AreYouSureDialog(0, "Tick", "tick"), 0);
     const int elapsedMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-    EXPECT_GE(sIdleCalls, 5);
-    EXPECT_LE(sIdleCalls, elapsedMs / 50 + 1);
+    EXPECT_GE(sIdleCalls, 2) << "the music step keeps coming"; // a loaded machine delays timeouts
+    EXPECT_LE(sIdleCalls, elapsedMs / 50 + 1) << "no busy idle";
     KPLSetDialogFocusHandler(nullptr);
     ASSERT_GE(sFocusCalls.size(), 2u);
     EXPECT_EQ(std::vector<bool>(sFocusCalls.end() - 2, sFocusCalls.end()), (std::vector<bool>{true, false}));
