@@ -1,0 +1,235 @@
+// The modal file dialogs, answered from a timeout inside their nested loop.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "KPLFileSpec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ToolkitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("GSETTINGS_BACKEND", "memory", 1); // no session bus under the test server
+        gdk_set_allowed_backends("x11");
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+    }
+};
+const auto *const sToolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+GtkWidget *OpenFileDialog()
+{
+    GtkWidget *found = nullptr;
+    GList *windows = gtk_window_list_toplevels();
+    for (GList *l = windows; l; l = l->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            found = GTK_WIDGET(l->data);
+    g_list_free(windows);
+    return found;
+}
+
+// While the dialog is up, `answer` looks at it and answers it, again on the
+// next tick when the chooser was not ready to take the answer. The count
+// stops a test whose dialog never comes or never goes.
+struct Answerer {
+    std::function<void(GtkWidget *)> answer;
+    bool answered = false;
+    bool finished = false;
+    int tries = 0;
+};
+
+gboolean TryAnswer(gpointer data)
+{
+    auto *a = static_cast<Answerer *>(data);
+    if (++a->tries > 250) {
+        ADD_FAILURE() << "the file dialog did not come up or did not go";
+        if (GtkWidget *dialog = OpenFileDialog())
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        a->finished = true;
+        return G_SOURCE_REMOVE;
+    }
+    GtkWidget *dialog = OpenFileDialog();
+    if (!dialog) {
+        a->finished = a->answered;
+        return a->finished ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+    }
+    a->answered = true;
+    a->answer(dialog);
+    return G_SOURCE_CONTINUE;
+}
+
+class FileDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/tavdialogXXXXXX";
+        home = mkdtemp(name);
+        const char *old = std::getenv("HOME");
+        oldHome = old ? old : "";
+        setenv("HOME", home.c_str(), 1);
+        userDirectory = KPLUserDirectory(nullptr, home.c_str());
+        fs::create_directories(userDirectory);
+    }
+    void TearDown() override
+    {
+        setenv("HOME", oldHome.c_str(), 1);
+        fs::remove_all(home);
+        EXPECT_EQ(OpenFileDialog(), nullptr) << "the dialog is gone when the call returns";
+    }
+
+    // Runs `dialog` while `answer` waits in the nested loop for the window.
+    short Run(const std::function<short()> &dialog, std::function<void(GtkWidget *)> answer)
+    {
+        Answerer a{std::move(answer)};
+        const guint id = g_timeout_add(20, TryAnswer, &a);
+        const short result = dialog();
+        if (!a.finished)
+            g_source_remove(id);
+        EXPECT_TRUE(a.answered);
+        return result;
+    }
+
+    std::string home, oldHome, userDirectory;
+};
+
+TEST_F(FileDialog, CancelAndCloseLeaveTheSpecUnchanged)
+{
+    struct Case {
+        const char *what;
+        std::function<void(GtkWidget *)> answer;
+    };
+    const Case cases[] = {
+        {"cancel", [](GtkWidget *d) { gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL); }},
+        {"window closed", [](GtkWidget *d) { gtk_window_close(GTK_WINDOW(d)); }},
+        {"cancel twice", [](GtkWidget *d) {
+             gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+             gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KPLFileSpec spec{std::string_view("/keep/this.chal")};
+        EXPECT_EQ(Run([&] { return spec.GetDialog(); }, c.answer), 0);
+        EXPECT_STREQ(spec.GetPath(), "/keep/this.chal");
+        EXPECT_EQ(Run([&] { return spec.PutDialog("Save Challenge Game..."); }, c.answer), 0);
+        EXPECT_STREQ(spec.GetPath(), "/keep/this.chal");
+    }
+}
+
+// The open dialog starts in the per-user directory; OK takes the chosen file.
+TEST_F(FileDialog, OpenStartsInTheUserDirectoryAndTakesTheChoice)
+{
+    const std::string chosen = userDirectory + "game.chal";
+    std::ofstream(chosen) << "x";
+    KPLFileSpec spec{std::string_view("/somewhere/else")};
+    std::string title, folder;
+    const short result = Run([&] { return spec.GetDialog(); }, [&](GtkWidget *d) {
+        title = gtk_window_get_title(GTK_WINDOW(d));
+        // The folder the dialog opened in, read before the selection moves it.
+        gchar *f = nullptr;
+        for (int i = 0; i < 1000 && !(f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d))); ++i)
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
+        folder = f ? f : "";
+        g_free(f);
+        gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(d), chosen.c_str());
+        // The chooser loads its folder in the background: on a busy machine
+        // the selection lands a few iterations later.
+        const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+        for (;;) {
+            gchar *f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+            const bool selected = f && chosen == f;
+            g_free(f);
+            if (selected || g_get_monotonic_time() > until)
+                break;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
+        }
+        gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(title, "Open file...");
+    EXPECT_EQ(folder + "/", userDirectory);
+    EXPECT_EQ(std::string(spec.GetPath()), chosen);
+}
+
+// The save dialog offers the file spec's file name in the per-user directory.
+TEST_F(FileDialog, SaveOffersTheFileNameInTheUserDirectory)
+{
+    KPLFileSpec spec{std::string_view("/old/place/Klondike 12.chal")};
+    std::string title, name, folder;
+    const short result = Run([&] { return spec.PutDialog("Save Challenge Game..."); }, [&](GtkWidget *d) {
+        title = gtk_window_get_title(GTK_WINDOW(d));
+        gchar *n = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(d));
+        name = n ? n : "";
+        g_free(n);
+        gchar *f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d));
+        folder = f ? f : "";
+        g_free(f);
+        gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(title, "Save Challenge Game...");
+    EXPECT_EQ(name, "Klondike 12.chal");
+    EXPECT_EQ(folder + "/", userDirectory);
+    EXPECT_EQ(std::string(spec.GetPath()), userDirectory + "Klondike 12.chal");
+}
+
+std::vector<bool> sFocusCalls;
+
+void SendFocus(GtkWidget *dialog, bool in)
+{
+    GdkEvent *event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+    event->focus_change.in = in;
+    gtk_widget_send_focus_change(dialog, event);
+    gdk_event_free(event);
+}
+
+// The shell's handler hears the dialog gain and lose the focus.
+TEST_F(FileDialog, FocusChangesReachTheFocusHandler)
+{
+    sFocusCalls.clear();
+    KPLSetDialogFocusHandler([](bool focused) { sFocusCalls.push_back(focused); });
+    KPLFileSpec spec;
+    Run([&] { return spec.GetDialog(); }, [](GtkWidget *d) {
+        sFocusCalls.clear();
+        SendFocus(d, true);
+        SendFocus(d, false);
+        KPLSetDialogFocusHandler(nullptr);
+        SendFocus(d, true);
+        gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+    });
+    EXPECT_EQ(sFocusCalls, (std::vector<bool>{true, false}));
+}
+
+// A chosen name longer than a file spec holds is refused, never cut to another
+// file's name.
+TEST_F(FileDialog, AChoiceTooLongForASpecIsRefused)
+{
+    std::string deep = userDirectory;
+    while (deep.size() < 260) {
+        deep += std::string(60, 'd') + "/";
+        fs::create_directory(deep);
+    }
+    KPLFileSpec spec{std::string_view("/keep/this.chal")};
+    const short result = Run([&] { return spec.PutDialog("Save"); }, [&](GtkWidget *d) {
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), deep.c_str());
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), "x.chal");
+        gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(spec.GetPath(), "/keep/this.chal");
+}
+
+} // namespace
