@@ -18,6 +18,7 @@
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
+#include "TAVOffscreen.h"
 #include "TAVOffscreenSet.h"
 #include "TAVWindowSizes.h"
 
@@ -128,7 +129,7 @@ TEST_F(OffscreenSet, StepsTheWindowSizeDownUntilTheSetFits)
         EXPECT_TRUE(AllViewsExist()) << "from size " << c.start;
         EXPECT_EQ(gOffscreen1->bounds, (KPLRect{0, 0, gWindowHeight, gWindowWidth}));
         EXPECT_EQ(gMovingPileOffView->bounds, (KPLRect{0, 0, gWindowHeight, gCardWidth}));
-        EXPECT_EQ(gOffscreen2->fID, 1);
+        EXPECT_EQ(dynamic_cast<TAVOffscreen &>(*gOffscreen2).fID, 1);
         EXPECT_EQ(gErrorCode, 0);
         KPLSetPixelMemoryLimit(0);
         DisposeAllTheOffscreenStuff();
