@@ -239,8 +239,9 @@ TEST_F(OffscreenSet, PatternsTileFromTheOriginAndWidePicturesStretch)
                 for (int x = 0; x < 636; x += c.tile)
                     expected.insert({x, y});
             EXPECT_EQ(marks, expected) << c.name;
-            if (c.tile == 64)
+            if (c.tile == 64) {
                 EXPECT_EQ(marks.size(), 70u) << "10 tiles in each of 7 rows";
+            }
         } else {
             EXPECT_EQ(Background(0, 0), kCloudLeft);
             EXPECT_EQ(Background(317, 399), kCloudLeft);
