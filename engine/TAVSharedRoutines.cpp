@@ -2,6 +2,7 @@
 
 #include "KPLUtilities.h"
 #include "TAVGlobals.h"
+#include "TAVWindowSizes.h"
 
 void MyDelay(uint32_t ms)
 {
@@ -20,8 +21,6 @@ uint32_t PowersOfTwo(int16_t n)
 
 int16_t GetColumnSpacing()
 {
-    static constexpr int16_t kSpacing[] = {14, 16, 16, 18, 23, 26, 33};
-    if (gWindowSize >= 1 && gWindowSize <= 7)
-        return kSpacing[gWindowSize - 1];
-    return 33;
+    const TAVWindowSizeEntry *e = GetWindowSizeEntry(gWindowSize);
+    return e ? e->columnSpacing : 33;
 }

@@ -4,19 +4,9 @@
 
 #include "TAVRecordFields.h"
 #include "TAVSharedState.h"
+#include "TAVWindow.h"
 
 namespace {
-
-// Window content sizes of the size indexes 1 to 7.
-constexpr std::array<TAVWindowFit, 7> kWindowSizes{{
-    {1, 508, 302},
-    {2, 636, 340},
-    {3, 636, 400},
-    {4, 800, 500},
-    {5, 1000, 625},
-    {6, 1210, 740},
-    {7, 1460, 850},
-}};
 
 template <typename IO, typename R>
 void Fields(IO &io, R &r)
@@ -48,10 +38,13 @@ void Fields(IO &io, R &r)
 
 TAVWindowFit BestWindowSizeFor(const KPLRect &screen)
 {
-    for (auto size = kWindowSizes.rbegin(); size != kWindowSizes.rend() - 1; ++size)
-        if (size->width <= screen.Width() && size->height <= screen.Height())
-            return *size;
-    return kWindowSizes.front();
+    const Rect area{screen.left, screen.top, screen.right, screen.bottom};
+    Rect window;
+    TAVWindowFit fit;
+    TAVWindow::CalculatePerfectDocumentSize(&area, &window, &fit.index);
+    fit.width = static_cast<int16_t>(window.right - window.left);
+    fit.height = static_cast<int16_t>(window.bottom - window.top);
+    return fit;
 }
 
 void TAVPrefsRecord::SetDefaults(const KPLRect &screen)
