@@ -1,6 +1,4 @@
 #include "KPLImage.h"
-
-#if __has_include("KPLResourceDB.h") && __has_include("vexa_paths.h")
 #include "KPLResourceDB.h"
 #include "vexa_paths.h"
 
@@ -13,11 +11,3 @@ bool KPLPicturePath(int16_t id, std::string *path)
     *path = std::string(base ? base : "") + "/pixmaps/" + name;
     return true;
 }
-#else
-// The resource text and the data paths are not in this tree yet: no picture
-// can be found by id.
-bool KPLPicturePath(int16_t, std::string *)
-{
-    return false;
-}
-#endif

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev freepats
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick
+  fonts-dejavu-core fonts-dejavu-extra
   espeak-ng sox
   freecell-solver-bin
 )

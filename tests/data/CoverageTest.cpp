@@ -94,6 +94,8 @@ std::vector<ManifestEntry> ReadManifest(const std::string &name, bool sized, std
             group = Trim(line.substr(1));
             continue;
         }
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line = Trim(line.substr(0, hash)); // an inline note after the entry
         std::istringstream fields(line);
         std::vector<std::string> parts;
         for (std::string part; fields >> part;)

@@ -135,10 +135,26 @@ TEST_F(FileDialog, OpenStartsInTheUserDirectoryAndTakesTheChoice)
     std::string title, folder;
     const short result = Run([&] { return spec.GetDialog(); }, [&](GtkWidget *d) {
         title = gtk_window_get_title(GTK_WINDOW(d));
-        gchar *f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d));
+        // The folder the dialog opened in, read before the selection moves it.
+        gchar *f = nullptr;
+        for (int i = 0; i < 1000 && !(f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d))); ++i)
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
         folder = f ? f : "";
         g_free(f);
         gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(d), chosen.c_str());
+        // The chooser loads its folder in the background: on a busy machine
+        // the selection lands a few iterations later.
+        const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+        for (;;) {
+            gchar *f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+            const bool selected = f && chosen == f;
+            g_free(f);
+            if (selected || g_get_monotonic_time() > until)
+                break;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
+        }
         gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
     });
     EXPECT_EQ(result, 1);

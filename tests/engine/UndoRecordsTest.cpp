@@ -1,5 +1,9 @@
 #include "EngineTestSupport.h"
+#include <filesystem>
+#include <unistd.h>
+
 #include "KPLByteOrder.h"
+#include "KPLKeyFile.h"
 
 using namespace enginetest;
 
@@ -188,4 +192,43 @@ TEST_F(UndoRecordsTest, DamagedRecordsLeaveAnEmptyHistory)
         EXPECT_EQ(gCanDoUndo, 0);
         EXPECT_EQ(gCanDoRedo, 0);
     }
+}
+
+TEST_F(UndoRecordsTest, HistorySurvivesTheRecordStore)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "tav-undo-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    const std::string path = (dir / "prefs").string();
+    {
+        CKlondike &g = Deal<CKlondike>(99);
+        g.FlipDeck(0);
+        g.FlipDeck(0);
+        gUndoManager.Undo();
+        std::vector<uint8_t> header, moves;
+        gUndoManager.SaveUndoRecords(header, moves);
+
+        KPLKeyFile store;
+        ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable, 0, 16), 0);
+        int16_t key = -1;
+        ASSERT_EQ(gUndoManager.SaveUndo(store, key), 0);
+        EXPECT_NE(key, -1);
+        std::vector<uint8_t> storedHeader, storedMoves;
+        ASSERT_EQ(store.ReadAlloc(static_cast<int32_t>(KPLTypeCode("undh")), key, storedHeader), 0);
+        ASSERT_EQ(store.ReadAlloc(static_cast<int32_t>(KPLTypeCode("undm")), key, storedMoves), 0);
+        EXPECT_EQ(storedHeader, header);
+        EXPECT_EQ(storedMoves, moves);
+
+        gUndoManager.IUndoManager();
+        gUndoManager.Load(store, key, g.GetNumberOfPiles());
+        EXPECT_EQ(gUndoManager.GetNumMoves(), 6);
+        EXPECT_EQ(gUndoManager.GetCurrent(), 3);
+        EXPECT_EQ(gCanDoRedo, 1);
+
+        gUndoManager.Load(store, -1, g.GetNumberOfPiles()); // a player with nothing stored
+        EXPECT_EQ(gUndoManager.GetNumMoves(), 0);
+        gUndoManager.Load(store, static_cast<int16_t>(key + 1), g.GetNumberOfPiles()); // missing records
+        EXPECT_EQ(gUndoManager.GetNumMoves(), 0);
+    }
+    fs::remove_all(dir);
 }

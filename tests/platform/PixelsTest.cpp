@@ -7,7 +7,9 @@
 #include "KPLPattern.h"
 #include "KPLPixels.h"
 #include "KPLUtilities.h"
+#include "KPLResourceDB.h"
 #include "KPLXpm.h"
+#include "vexa_paths.h"
 
 namespace {
 // Source pixel values that name their own place: 1000 * y + x.
@@ -140,7 +142,7 @@ TEST(Xpm, ColoursTransparencyAndNames)
 {
     std::shared_ptr<KPLPixels> pixels;
     std::shared_ptr<KPLBitmap> mask;
-    ASSERT_TRUE(KPLReadXpm((kFixtures + "/colours.xpm").c_str(), &pixels, &mask));
+    ASSERT_TRUE(KPLReadXpm((kFixtures + "/picturedir/pixmaps/colours.xpm").c_str(), &pixels, &mask));
     ASSERT_EQ(pixels->Width(), 4);
     ASSERT_EQ(pixels->Height(), 3);
     struct Case { int x, y; bool opaque; uint32_t pixel; const char *what; };
@@ -196,7 +198,7 @@ TEST(Image, InitAllocateLoadAndDispose)
     EXPECT_EQ(image.pixels->Width(), 48);
     EXPECT_EQ(image.ownsBits, 1);
 
-    image.LoadFromFile((kFixtures + "/colours.xpm").c_str());
+    image.LoadFromFile((kFixtures + "/picturedir/pixmaps/colours.xpm").c_str());
     EXPECT_EQ(image.bounds, (KPLRect{0, 0, 3, 4}));
     ASSERT_TRUE(image.mask);
 
@@ -208,7 +210,7 @@ TEST(Image, InitAllocateLoadAndDispose)
 
     KPLPicture picture;
     EXPECT_EQ(picture.frame, (KPLRect{0, 0, 1, 1}));
-    picture.LoadFromFile((kFixtures + "/tile.xpm").c_str());
+    picture.LoadFromFile((kFixtures + "/picturedir/pixmaps/tile.xpm").c_str());
     EXPECT_EQ(picture.frame, (KPLRect{0, 0, 2, 3}));
     picture.Load(-12345); // no picture has this id
     EXPECT_EQ(picture.frame, KPLRect{});
@@ -278,4 +280,36 @@ TEST(Pattern, LevelsTilesAndReset)
     // Loading an unknown id leaves a solid pattern.
     p.Load(-12345);
     EXPECT_EQ(p.isPixmap, 0);
+}
+
+TEST(Image, PicturesAreFoundByResourceId)
+{
+    const std::string dir = kFixtures + "/picturedir";
+    ASSERT_TRUE(InitializeDB((dir + "/TAV.txt").c_str()));
+    vexa_setcdrompath(dir.c_str());
+
+    struct Case { int16_t id; KPLRect frame; const char *what; };
+    const Case cases[] = {
+        {123, {0, 0, 3, 4}, "a known picture"},
+        {124, {0, 0, 2, 3}, "another"},
+        {125, {}, "a name whose file is missing"},
+        {126, {}, "an id the resource text lacks"},
+    };
+    for (const Case &c : cases) {
+        KPLPicture p;
+        p.Load(c.id);
+        EXPECT_EQ(p.frame, c.frame) << c.what;
+        EXPECT_EQ(p.bounds, c.frame) << c.what;
+    }
+
+    KPLPattern pattern;
+    pattern.Load(124);
+    EXPECT_EQ(pattern.isPixmap, 1);
+    ASSERT_TRUE(pattern.tile);
+    EXPECT_EQ(pattern.tile->Get(1, 0), 0xFFFFFFu);
+    pattern.Load(126);
+    EXPECT_EQ(pattern.isPixmap, 0);
+
+    vexa_setcdrompath("");
+    CloseDB();
 }
