@@ -10,9 +10,12 @@
 #include "CBackgroundManager.h"
 #include "CCardList.h"
 #include "CGame.h"
-#include "KPLByteOrder.h"
+#include "CPlayer.h"
+#include "CSavedGame.h"
+#include "CTimer.h"
 #include "KPLCursor.h"
 #include "KPLResourceDB.h"
+#include "KPLSound.h"
 #include "KPLSplash.h"
 #include "KPLToolkit.h"
 #include "KPLUtilities.h"
@@ -23,8 +26,15 @@
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
 #include "TAVOffscreenSet.h"
+#include "TAVDialogs.h"
 #include "TAVPlaceholders.h"
+#include "TAVPlayers.h"
+#include "TAVPreferences.h"
+#include "TAVPrefsHooks.h"
 #include "TAVShellHooks.h"
+#include "TAVStatistics.h"
+#include "TAVStatsWindow.h"
+#include "TAVStrings.h"
 #include "TAVWindow.h"
 #include "vexa_cdrom.h"
 #include "vexa_config.h"
@@ -42,7 +52,13 @@ constexpr uint32_t kSplashTimeoutMs = 3000;
 
 KPLSplash sSplash;
 bool sFinishScheduled = false;
-TAVQuestion sQuestion = AreYouSureDialog;
+
+uint8_t AskInADialog(int picture, const char *title, const char *message)
+{
+    return AreYouSureDialog(static_cast<int16_t>(picture), title ? title : "", message ? message : "");
+}
+
+TAVQuestion sQuestion = AskInADialog;
 
 bool IsDirectory(const std::string &path)
 {
@@ -50,10 +66,9 @@ bool IsDirectory(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-const char *Text(int16_t id)
+std::string Text(int16_t id)
 {
-    char *text = nullptr;
-    return GetStringResource(id, &text) && text ? text : "";
+    return GetMyString(id);
 }
 
 // Whether a drive holds the data; the CD-ROM path is set to the first that does.
@@ -90,16 +105,41 @@ void PaintTableBlack()
 
 void InstallShellHooks()
 {
-    TAVShellHooks hooks;
-    hooks.fixEditMenu = [] { gTAVMenu.FixEditMenu(); };
-    hooks.frozenScore = []() -> int16_t { return gPlayer ? gPlayer->fFrozenScore : 0; };
-    hooks.showError = [](int16_t n) { DoMyError(n); };
-    SetShellHooks(std::move(hooks));
+    TAVShellHooks engine;
+    engine.fixEditMenu = [] { gTAVMenu.FixEditMenu(); };
+    engine.frozenScore = []() -> int16_t { return gPlayer ? gPlayer->fFrozenScore : 0; };
+    engine.showError = [](int16_t n) { DoMyError(n); };
+    SetShellHooks(std::move(engine));
+
+    TAVPrefsHooks prefs;
+    prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
+    prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
+    prefs.checkError = [] { MyCheckError(); };
+    prefs.fixOptionsMenu = [] { gTAVMenu.FixOptionsMenu(); };
+    prefs.fixPlayerMenu = [] { gTAVMenu.FixPlayerMenu(); };
+    prefs.backgroundChanged = [] {
+        if (gPlayer)
+            gBGManager.SetPlayerBackground(&gPlayer->fBackgroundType, gPlayer->fBackgroundName.data());
+        gRandomBGIsValid = 0;
+        if (gBackgroundOffView)
+            gBackgroundOffView->Draw();
+    };
+    prefs.setHiddenCardFaces = [](uint8_t on) {
+        gCrazyViveraEasterEggOn = on;
+        if (gCardsOffView)
+            gCardsOffView->Draw();
+    };
+    prefs.sayHello = [] { SayHello(); };
+    prefs.startSavedGame = [] { StartAGame(1, 0); };
+    prefs.viewStatistics = [] { ViewStatistics(); };
+    prefs.playPostGameSound = [] { PlayPostGameSound(); };
+    prefs.playRandomVoice = [](int16_t base, int16_t count) { TAVPlaySound(GetRandomSoundID(base, count)); };
+    SetPrefsHooks(std::move(prefs));
 }
 
 void SetStartupQuestion(TAVQuestion question)
 {
-    sQuestion = question ? question : AreYouSureDialog;
+    sQuestion = question ? question : AskInADialog;
 }
 
 // ---- The application object ----
@@ -167,7 +207,7 @@ void CheckForCDROM()
 {
     const bool missing = IsDataMissing();
     if (vexa_getconfig_bool("nocdrom")) {
-        if (missing && sQuestion(0, Text(3300), Text(3301)) != 1)
+        if (missing && sQuestion(0, Text(3300).c_str(), Text(3301).c_str()) != 1)
             std::exit(0);
         return;
     }
@@ -175,7 +215,7 @@ void CheckForCDROM()
         return;
     // Asked once: a second search after OK either finds the data or the
     // game starts without it, so the check always ends.
-    if (sQuestion(0, Text(3300), Text(3302)) != 1)
+    if (sQuestion(0, Text(3300).c_str(), Text(3302).c_str()) != 1)
         std::exit(0);
     if (!FindDataOnCDROM())
         std::fprintf(stderr, "TAV: the pictures and sounds were not found; starting without them.\n");
@@ -198,10 +238,10 @@ void InitStuff()
     gCardCurve = 8;
     gTheWindow->FixWindowSize();
     if (gPrefsData)
-        gTheWindow->Move(static_cast<int16_t>(GetBE16(gPrefsData + 14)), static_cast<int16_t>(GetBE16(gPrefsData + 12)));
+        gTheWindow->Move(gPrefsData->fWindowLeft, gPrefsData->fWindowTop);
 
     gTheWindow->PlaceDrawingArea();
-    gTheWindow->SetTitle(Text(102));
+    gTheWindow->SetTitle(Text(102).c_str());
 
     const KPLRect whole{0, 0, gWindowHeight, gWindowWidth};
     gNewMask.Set(&whole);
@@ -212,7 +252,7 @@ void InitStuff()
 
     AllocateEverythingOrExit();
 
-    if (sSplash.Show(32100, Text(102))) {
+    if (sSplash.Show(32100, Text(102).c_str())) {
         gInitTime = 1;
         sSplash.WaitUntilDrawn(kSplashTimeoutMs);
     } else {
@@ -226,22 +266,7 @@ void InitStuff()
     LoadAllCursors();
     InitMusic();
 
-    gNumPlayers = gPrefsData ? static_cast<int16_t>(GetBE16(gPrefsData + 40)) : 0;
-    int32_t records = 0;
-    if (gDatabaseFile.Count(static_cast<int32_t>(KPLTypeCode("plyr")), &records) != 0)
-        records = 0;
-    if (records != gNumPlayers) {
-        VDebugStr("Prefs file says there are %d players but there are %d 'plyr' resources.", gNumPlayers,
-                  static_cast<int>(records));
-        gNumPlayers = static_cast<int16_t>(records);
-    }
-    if (gNumPlayers <= 0) {
-        AddOnePlayer("", 0);
-        gCurrentPlayer = 0;
-    } else {
-        LoadAllPlayers();
-        SetUpPlayersMenu();
-    }
+    LoadOrCreatePlayers();
 
     if (gSDLMixerEnabled && gPlayer) {
         if (gPlayer->fNumSongs == 0)
@@ -297,7 +322,7 @@ int FinishInit(void *)
     gTheCardList.ICardList();
     gTheCardList.fKey = ' ';
 
-    if (std::strcmp(gSavedGame.fName, "No Game") == 0) {
+    if (gSavedGame.IsNoGame()) {
         gGameChoice = 12;
         FixGameMenu();
         StartAGame(0, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CCardList.h"
 #include "TAVBackground.h"
@@ -12,8 +13,11 @@
 #include "CFreeCell.h"
 #include "CGame.h"
 #include "CKlondike.h"
+#include "CPlayer.h"
+#include "CSavedGame.h"
+#include "CTimer.h"
 #include "CUndoManager.h"
-#include "KPLDate.h"
+#include "CWinnableGames.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
 #include "TAVCursors.h"
@@ -21,34 +25,23 @@
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
 #include "TAVPlaceholders.h"
+#include "TAVDialogs.h"
+#include "TAVPlayers.h"
+#include "TAVSecondsClock.h"
 #include "TAVShellHooks.h"
+#include "TAVStatistics.h"
+#include "TAVStrings.h"
 #include "TAVWindow.h"
 
 uint8_t gWonPokerSquare = 0;
 
 namespace {
 
-constexpr int16_t kKlondikeIndex = 12;
 constexpr int16_t kBakersDozenIndex = 1;
-
-// The current deal; gGame points at it.
-std::unique_ptr<CGame> sCurrentGame;
 
 uint32_t NowInSeconds()
 {
-    KPLDate now;
-    now.Get();
-    return static_cast<uint32_t>(now.seconds);
-}
-
-// A copy of a general text as a string; empty when the text is missing.
-std::string UsefulString(int16_t n)
-{
-    char *text = nullptr;
-    GetUsefulString(n, &text);
-    std::string result = text ? text : "";
-    delete[] text;
-    return result;
+    return TAVNowSeconds();
 }
 
 KPLRect WindowBounds()
@@ -56,11 +49,11 @@ KPLRect WindowBounds()
     return gTheWindow ? gTheWindow->bounds : KPLRect{0, 0, gWindowHeight, gWindowWidth};
 }
 
+// gGame owns the current game: whoever replaces it deletes the one before.
 void ReplaceGame(std::unique_ptr<CGame> game)
 {
-    gGame = nullptr;
-    sCurrentGame = std::move(game);
-    gGame = sCurrentGame.get();
+    delete std::exchange(gGame, nullptr);
+    gGame = game.release();
 }
 
 } // namespace
@@ -133,7 +126,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
     char name[sizeof(CGame::fName)] = {};
     uint32_t seed = 0;
     if (restore) {
-        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof gSavedGame.fName), gSavedGame.fName);
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(gSavedGame.fName.size()), gSavedGame.fName.data());
         seed = gSavedGame.fSeed;
         winnable = gSavedGame.fFromWinnableList;
         gGameWon = gSavedGame.fWon;
@@ -289,9 +282,8 @@ void CheckIfScoreChanged()
     UpdateStats(1);
     const bool cheated = gGame->fCheated == 1;
     // Only a clean win shows that a deal can be won.
-    if (gWinnableGamesOn != 1 && !cheated &&
-        SeedNotThere(gGame, gGameChoice, static_cast<int32_t>(gGame->fDealSeed)) == 1)
-        AppendRandSeed(gGame);
+    if (gWinnableGamesOn != 1 && !cheated && SeedNotThere(gGameChoice, gGame->fDealSeed) == 1)
+        AppendRandSeed(gGame->fDealSeed);
     if (cheated)
         ViewStatisticsAfterGivingUp();
     else
@@ -325,8 +317,8 @@ void MakeWindowTitle(std::span<char> text, uint8_t counted)
         default: break;
         }
     }
-    const std::string ordinal = UsefulString(suffix);
-    const std::string kind = UsefulString(winnable ? 33 : 22);
+    const std::string ordinal = GetUsefulString(suffix);
+    const std::string kind = GetUsefulString(winnable ? 33 : 22);
     std::snprintf(text.data(), text.size(), "%s - %lu%s %s %.*s", "Cardovia CD Sample",
                   static_cast<unsigned long>(n), ordinal.c_str(), kind.c_str(),
                   static_cast<int>(sizeof gGame->fName), gGame->fName);
@@ -343,16 +335,16 @@ void FixWindowTitle()
 uint32_t GetGoodRandSeed()
 {
     uint32_t seed = 0;
-    const auto &list = gWinnableGames[static_cast<std::size_t>(gGameChoice) % gWinnableGames.size()];
-    uint32_t count = list.empty() ? 0 : (list[0] & 0xFFFF);
-    if (count >= list.size())
-        count = list.empty() ? 0 : static_cast<uint32_t>(list.size() - 1);
+    const std::vector<uint32_t> *seeds = nullptr;
+    if (gGameChoice >= 0 && gGameChoice < kNumGames)
+        seeds = &gWinnableGames[static_cast<std::size_t>(gGameChoice)].Seeds();
+    const auto count = static_cast<uint16_t>(seeds ? seeds->size() : 0);
     if (count == 0) {
         VDebugStr("Sorry no (definitely) winnable games available.");
         seed = NowInSeconds();
     } else {
         SetRandSeed(NowInSeconds() + GetFrameCounter());
-        seed = list[GetRandom(static_cast<uint16_t>(count)) + 1];
+        seed = (*seeds)[GetRandom(count)];
     }
     VDebugStr("Random seed is %d", static_cast<int>(seed));
     return seed;

@@ -4,11 +4,15 @@
 
 #include "CCardList.h"
 #include "CUndoManager.h"
+#include "KPLSound.h"
 #include "KPLToolkit.h"
 #include "TAVApp.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
+#include "TAVSharedState.h"
+#include "TAVDialogs.h"
 #include "TAVPlaceholders.h"
+#include "TAVStatistics.h"
 #include "TAVWindow.h"
 
 TAVMenu gTAVMenu;
@@ -17,7 +21,6 @@ int32_t gMenuCallbacksBlocked = 0;
 namespace {
 
 constexpr int16_t kFreeCellIndex = 10;
-constexpr int16_t kKlondikeIndex = 12;
 
 // Runs `action` with the card highlight taken off the table, then puts it back.
 template <typename Action>

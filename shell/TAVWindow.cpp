@@ -3,8 +3,8 @@
 #include "CCardList.h"
 #include "CGame.h"
 #include "CPile.h"
+#include "CTimer.h"
 #include "CUndoManager.h"
-#include "KPLByteOrder.h"
 #include "KPLToolkit.h"
 #include "KPLUtilities.h"
 #include "TAVApp.h"
@@ -13,6 +13,8 @@
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
 #include "TAVPlaceholders.h"
+#include "TAVPreferences.h"
+#include "TAVStatistics.h"
 
 int16_t gSaveHiliteNumber = 0;
 uint8_t gInScore = 0;
@@ -388,8 +390,8 @@ bool TAVWindow::CloseBoxPressed()
     KPLPoint where;
     GetGWPos(&where);
     if (gPrefsData) {
-        PutBE16(gPrefsData + 12, static_cast<uint16_t>(where.v));
-        PutBE16(gPrefsData + 14, static_cast<uint16_t>(where.h));
+        gPrefsData->fWindowTop = where.v;
+        gPrefsData->fWindowLeft = where.h;
     }
     KPLQuitMainLoop();
     return false;

@@ -352,14 +352,9 @@ TEST(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     ASSERT_TRUE(program.WaitForTable(740, hasCards, &dealt));
     ExpectCardsOnTheTable(dealt, true);
 
-    // Space deals from the stock.
-    program.PointAtTable();
-    program.Xdotool("key space");
+    // File, New Deal: other cards. (No card was moved, so nothing is asked.)
     TableLook now;
-    EXPECT_TRUE(program.WaitForTable(740, [&](const TableLook &l) { return l.pixels != dealt.pixels; }, &now));
-
-    // File, New Deal: other cards.
-    const TableLook before = now;
+    const TableLook before = dealt;
     program.Menu("Down Return");
     EXPECT_TRUE(program.WaitForTable(
         740, [&](const TableLook &l) { return l.pixels != before.pixels && hasCards(l); }, &now));
@@ -375,6 +370,15 @@ TEST(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
         740, [&](const TableLook &l) { return l.pixels != klondike.pixels && hasCards(l); }, &now))
         << now;
     ExpectCardsOnTheTable(now, false);
+
+    // A held K highlights the kings until it is released.
+    const TableLook freecell = now;
+    program.PointAtTable();
+    program.Xdotool("keydown k");
+    EXPECT_TRUE(program.WaitForTable(740, [&](const TableLook &l) { return l.pixels != freecell.pixels; }, &now));
+    program.Xdotool("keyup k");
+    EXPECT_TRUE(program.WaitForTable(740, [&](const TableLook &l) { return l.pixels == freecell.pixels; }, &now))
+        << "the highlight goes with the key";
 
     // File, Quit.
     program.Menu("Up Return");

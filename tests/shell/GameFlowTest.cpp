@@ -70,7 +70,7 @@ TEST_F(StartAGameTest, SeedComesFromReplayRestoreOrWinnableList)
 
     // Winnable mode deals from the game's list and marks the deal.
     gWinnableGamesOn = 1;
-    gWinnableGames[kFreeCell] = {1, kListed};
+    gWinnableGames[kFreeCell].Append(kListed);
     NewDeal(kFreeCell);
     EXPECT_EQ(gGame->fDealSeed, kListed);
     EXPECT_EQ(gGame->fFromWinnableList, 1);
@@ -82,7 +82,7 @@ TEST_F(StartAGameTest, SeedComesFromReplayRestoreOrWinnableList)
     EXPECT_EQ(Layout(), listed);
 
     // Winnable mode with an empty list falls back to the time.
-    gWinnableGames[kFreeCell].clear();
+    gWinnableGames[kFreeCell].Clear();
     const auto before = static_cast<uint32_t>(std::time(nullptr));
     NewDeal(kFreeCell);
     const auto after = static_cast<uint32_t>(std::time(nullptr));
@@ -91,7 +91,7 @@ TEST_F(StartAGameTest, SeedComesFromReplayRestoreOrWinnableList)
     gWinnableGamesOn = 0;
 
     // A restored deal takes the saved name, index and seed.
-    std::snprintf(gSavedGame.fName, sizeof gSavedGame.fName, "%s", "FreeCell");
+    SetText(gSavedGame.fName, "FreeCell");
     gSavedGame.fGameIndex = kFreeCell;
     gSavedGame.fSeed = kSaved;
     gSavedGame.fFromWinnableList = 1;
@@ -170,7 +170,7 @@ TEST_F(WinCheckTest, OnlyACleanWinOutsideWinnableModeAddsItsSeed)
         uint8_t cheated;
         uint8_t winnableMode;
         bool listedBefore;
-        uint32_t countAfter;
+        std::size_t countAfter;
     };
     const Case cases[] = {
         {"clean win", 0, 0, false, 1},
@@ -180,21 +180,21 @@ TEST_F(WinCheckTest, OnlyACleanWinOutsideWinnableModeAddsItsSeed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        gWinnableGames[kKlondike].clear();
+        gWinnableGames[kKlondike].Clear();
         NewDeal(kKlondike);
         const uint32_t seed = gGame->fDealSeed;
         if (c.listedBefore)
-            gWinnableGames[kKlondike] = {1, seed};
+            gWinnableGames[kKlondike].Append(seed);
         CGame *won = gGame;
         gGame->fCheated = c.cheated;
         gGame->fWinScore = gGame->Score(); // the deal counts as won
         gWinnableGamesOn = c.winnableMode;
         CheckIfScoreChanged();
         gWinnableGamesOn = 0;
-        const auto &list = gWinnableGames[kKlondike];
-        EXPECT_EQ(list.empty() ? 0u : list[0], c.countAfter);
+        const auto &seeds = gWinnableGames[kKlondike].Seeds();
+        EXPECT_EQ(seeds.size(), c.countAfter);
         if (c.countAfter > 0) {
-            EXPECT_EQ(list.back(), seed);
+            EXPECT_EQ(seeds.back(), seed);
         }
         EXPECT_NE(gGame, won) << "a won deal is followed by the next";
         EXPECT_EQ(gGameWon, 0);

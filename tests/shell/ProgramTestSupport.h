@@ -1,7 +1,9 @@
 #pragma once
-// The program's flow without a display: the resource text of the fixture,
-// the menu table built once, one player with the new player's options, and
-// every deal made by the program's own StartAGame.
+// The program's flow without a display: the resource text of the fixture, a
+// new preferences store in a temporary home, the menu table built once, a
+// new player for every test, and every deal made by the program's own
+// StartAGame. Nothing here opens a dialog: statistics are not shown after a
+// game, and no test starts a new deal after moving a card.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,16 +14,25 @@
 #include "CCardList.h"
 #include "CGame.h"
 #include "CPile.h"
+#include "CPlayer.h"
+#include "CSavedGame.h"
+#include "CTimer.h"
 #include "CUndoManager.h"
+#include "CWinnableGames.h"
 #include "KPLResourceDB.h"
+#include "KPLSound.h"
 #include "KPLUtilities.h"
 #include "TAVApp.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
 #include "TAVPlaceholders.h"
+#include "TAVPlayers.h"
+#include "TAVPreferences.h"
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
+#include "vexa_config.h"
+#include "vexa_paths.h"
 
 namespace programtest {
 
@@ -36,12 +47,16 @@ public:
         char home[] = "/tmp/tav-program-XXXXXX";
         ASSERT_NE(mkdtemp(home), nullptr);
         setenv("HOME", home, 1);
+        vexa_setgamename("TAV");
+        vexa_initpaths("tav");
         ASSERT_TRUE(InitializeDB(TAV_FIXTURE_DIR "/shell/TAV.txt"));
+        InstallShellHooks();
+        GetPreferences();
+        ASSERT_TRUE(gDatabaseFile.IsOpen());
         gGameChoice = kKlondike;
         gShowPlayableCards = 1;
-        gSDLMixerEnabled = 0;
+        ASSERT_EQ(gSDLMixerEnabled, 0);
         gTAVMenu.Init(666);
-        InstallShellHooks();
     }
 };
 
@@ -75,6 +90,9 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Other tests of this program load resource texts of their own.
+        ASSERT_TRUE(InitializeDB(TAV_FIXTURE_DIR "/shell/TAV.txt"));
+        InstallShellHooks();
         EndTheDeal();
         gTheWindow = nullptr;
         gWindowSize = 4;
@@ -92,11 +110,14 @@ protected:
         gScoreRect = {};
         gGameChoice = kKlondike;
         for (auto &list : gWinnableGames)
-            list.clear();
-        gSavedGame = CSavedGame{};
+            list.Clear();
+        gNumPlayers = 0;
         AddOnePlayer("", 0);
+        gSavedGame.ISavedGame();
+        gTimer.fTimerOn = 0;
         gAutoPlayUpOn = 0; // deals stay as dealt, so layouts can be compared
         gShowPlayableCards = 0;
+        gShowStatsAfterGame = 0;
         gTheCardList.ICardList();
         gTheCardList.fKey = ' ';
         FixGameMenu();

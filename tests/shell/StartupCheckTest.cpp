@@ -32,6 +32,7 @@ protected:
         vexa_setgamename("TAV");
         vexa_initpaths("tav");
         ASSERT_EQ(std::string(vexa_getdatapath()), data_);
+        ASSERT_TRUE(InitializeDB(TAV_FIXTURE_DIR "/shell/TAV.txt"));
         sAsked.clear();
         SetStartupQuestion(RecordingQuestion);
     }
