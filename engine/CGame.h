@@ -1,0 +1,168 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "CPile.h"
+#include "KPLGeometry.h"
+
+// Move kinds handed to the move and animation operations.
+enum : int16_t {
+    kMoveReturn = 0,   // a dragged card back to its own place (nothing recorded)
+    kMoveDrop = 1,     // dropped on the highlighted pile
+    kMoveThrow = 2,
+    kMoveClick = 4,    // click or double-click move to a found destination
+    kMoveAutoPlay = 5,
+    kMoveUndo = 6,
+    kMoveRedo = 7,
+    kMoveStock = 9,    // a deal from the stock, and undo or redo touching pile 1
+    kMoveFlip = 11,    // a card turned over in place
+};
+
+// Hilite kinds given to CPile::HiliteCard.
+enum : int16_t {
+    kHiliteAsked = 0,      // a card of an asked rank or suit; a drop target
+    kHiliteToEmpty = 1,    // the card can move to an empty play pile
+    kHiliteOntoCard = 5,   // onto a card of a play pile
+    kHiliteFoundation = 10 // to a foundation; the flash of a clicked card
+};
+
+// The rules of a game and the one place where cards move. Pile 1 is the stock,
+// the play piles follow, the foundations are one run from fFirstFoundation.
+class CGame {
+public:
+    static constexpr int16_t kMaxPiles = 53;
+
+    CGame();
+    virtual ~CGame();
+    CGame(const CGame &) = delete;
+    CGame &operator=(const CGame &) = delete;
+
+    virtual void IGame(uint8_t flag);
+    virtual void ITheGame(uint8_t restore);
+    virtual void Deal();
+    virtual void Draw();
+    virtual void GetHintRect(KPLRect *out);
+    virtual void AdjustLayout(uint8_t firstTime);
+    virtual void FinishShowingMovesToClickedSpace();
+    // 1 when the card (with the cards above it) may go onto dstCard of dstPile.
+    virtual int16_t ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, int16_t dstCard);
+    virtual uint8_t FindValidMove(int16_t pile, int16_t card, int16_t *dstPile, int16_t *dstCard);
+    virtual int16_t CountValidMoves();
+    virtual bool AnyGoodMovesLeft();
+    virtual bool IsThereAValidMove();
+    virtual bool IsThereAFoundationMove();
+    virtual void HiliteAllMoves();
+    virtual void MoveCard(KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcCard,
+                          int16_t dst, uint8_t flip, int16_t kind);
+    virtual void MoveSequenceOfCards(KPLPoint velocity, KPLRect *rect, int16_t src,
+                                     int16_t firstCard, int16_t dst, int16_t kind);
+    virtual void DoForceMove(int16_t src, int16_t srcCard, int16_t dst, uint8_t unused1,
+                             uint8_t flip, uint8_t unused2, int16_t kind);
+    virtual void SmartAutoPlay();
+    virtual int16_t IsMoveSafe(int16_t pile, int16_t card);
+    virtual void FlipPile(int16_t src, int16_t dst);
+    virtual void Click(KPLPoint pt);
+    virtual void CheatClick(KPLPoint pt);
+    virtual int16_t GetCheatDialogID();
+    virtual void FlipDeck(uint8_t flash);
+    virtual void FixCursor(KPLPoint pt);
+    virtual void WhereIsPoint(KPLPoint pt, int16_t *pile, int16_t *card);
+    virtual int16_t Score();
+    virtual bool IsScoreBetter(int16_t a, int16_t b);
+    virtual void SaveGame();
+    virtual void ReadGame();
+
+    CPile *GetPile(int16_t n) const;
+    int16_t GetNumberOfPiles() const { return fNumPiles; }
+    void WhereIsRect(const KPLRect *rect, int16_t *pile, int16_t *card);
+    void WhereIsCard(int16_t value, int16_t suit, int16_t *pile, int16_t *card);
+    void CheckPilesForAdjustment();
+    void DrawSpecialHintPICT(uint8_t hilite);
+    void DrawToOffscreen();
+
+    // Move search, hints and autoplay.
+    uint8_t DoubleClick(int16_t pile, int16_t card);
+    void HiliteCardsByRank(int16_t value);
+    void HiliteCardsBySuit(int16_t suit);
+    void AutoPlay();
+    void ForcedAutoPlay();
+    // Lowest top value over the foundations (empty counts 0); 1000 without foundations.
+    int16_t LowestFoundationValue();
+
+    // Drag, click and throw.
+    int16_t TrackCardDrag(int16_t pile, int16_t card, int16_t *unused);
+    int16_t TrackMultiCardDrag(int16_t pile, int16_t card, int16_t *unused);
+    void FinishColorDragGraphics();
+    void FinishColorMultiDragGraphics();
+    void FinishCardDrag();
+    void FinishMultiCardDrag();
+
+    // Move animations.
+    void DoAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcCard,
+                     int16_t dst, int16_t dstCard, uint8_t flip);
+    void DoMultiCardAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect, int16_t src,
+                              int16_t srcCard, int16_t dst, int16_t dstCard, int16_t dy);
+    void ReturnCardAnimation(KPLPoint velocity, int16_t value, int16_t suit, KPLRect *rect,
+                             int16_t pile, int16_t card);
+    void DoDragAnimation(KPLPoint velocity, int16_t value, int16_t suit, KPLRect *rect,
+                         int16_t dst, int16_t dstCard);
+    void ThrowCardAnimation(KPLPoint velocity, int16_t value, int16_t suit, KPLRect *rect,
+                            int16_t dst, int16_t dstCard, int16_t kind);
+    void ReturnPileAnimation(KPLPoint velocity, int16_t count, const int16_t *values,
+                             const int16_t *suits, KPLRect *rect, int16_t pile, int16_t card,
+                             int16_t dy);
+    void DoDragPileAnimation(KPLPoint velocity, int16_t count, const int16_t *values,
+                             const int16_t *suits, KPLRect *rect, int16_t dst, int16_t dstCard,
+                             int16_t dy);
+    void ThrowPileAnimation(KPLPoint velocity, int16_t count, const int16_t *values,
+                            const int16_t *suits, KPLRect *rect, int16_t dst, int16_t dstCard,
+                            int16_t dy, int16_t kind);
+    // The 40-pixel start vector of a move that does not come from a drag.
+    KPLPoint AngledVelocity(const KPLRect &from, int16_t dst, int16_t dstCard);
+
+    // Score box.
+    void DrawScore();
+    void ReallyDrawScore(int16_t score);
+
+    int16_t fNumPiles = 0;
+    int16_t fWastePile = 0;      // the pile FlipDeck deals onto; 0 when none
+    int16_t fCardsPerFlip = 0;
+    uint8_t fFlashEmptyStock = 0;
+    int16_t fFirstFoundation = 0;
+    int16_t fNumFoundations = 0;
+    int16_t fWinScore = 0;
+    int16_t fShownScore = 0;
+    char fName[52] = {};
+    std::array<std::unique_ptr<CPile>, kMaxPiles + 1> fPiles; // entry 0 unused
+    uint32_t fStartTime = 0;
+    int16_t fScoreLeft = 0;
+    int16_t fScoreTop = 0;
+    uint32_t fDealSeed = 0;
+    uint8_t fFromWinnableList = 0;
+    uint8_t fCheated = 0;
+    int16_t fCheatCount = 0;
+    int16_t fCheatDialogID = 0;
+
+protected:
+    // Takes pile n into the table (1 to kMaxPiles).
+    void InstallPile(int16_t n, std::unique_ptr<CPile> pile);
+    // Erases the slot a card will take on dst, in the look of mode; the erased area.
+    KPLRect EraseNextSlot(int16_t dst, int16_t mode);
+    // Moves the top card of src onto dst with its face, drawing nothing.
+    void TransferTopCard(int16_t src, int16_t dst);
+    // Whether pile is one of the foundations.
+    bool IsFoundation(int16_t pile) const;
+    int16_t LastFoundation() const { return static_cast<int16_t>(fFirstFoundation + fNumFoundations - 1); }
+    int16_t KindOfEntry(int16_t dstPile) const;
+    static bool AutoPlayFollows(int16_t kind);
+};
+
+// Manhattan distance between the top-left corners of two rectangles.
+int16_t DistanceMoved(const KPLRect *a, const KPLRect *b);
+// The flying sound of a move kind.
+void PlayAppropriateFlyingSound(int16_t kind);
+// Flight entry points: the card or run ends at `to`.
+void FlyOneCard(int16_t value, int16_t suit, KPLRect *from, KPLRect *to, KPLPoint velocity, int16_t kind);
+void FlyPile(int16_t count, const int16_t *values, const int16_t *suits, KPLRect *from, KPLRect *to,
+             KPLPoint velocity, int16_t dy, int16_t kind);

@@ -1,0 +1,50 @@
+#include "CMovingPileOffView.h"
+
+#include <cstdio>
+
+#include "TAVCardImages.h"
+#include "TAVDrawing.h"
+#include "TAVGlobals.h"
+
+CMovingPileOffView *gMovingPileOffView = nullptr;
+
+void CMovingPileOffView::DoDraw()
+{
+    switch (gDrawingMode) {
+    case 0:
+        VDebugStr("drawing mode wasn't set");
+        break;
+    case 1:
+        CopyFrom(gOffscreen1, gSrcRect, gDestRect);
+        break;
+    case 4:
+        SetUpCardClip(gDestRect);
+        PushMask(&fCardClipRgn);
+        if (gHiliteMode == 2) {
+            CopyFrom(gCardsOffView, gSrcRect, gDestRect);
+        } else {
+            EnsureColours();
+            KPLColor colour{foreground.red, foreground.green, foreground.blue};
+            BlendRegion(fCardClipRgn, colour, gHiliteMode == 0 ? 20000 : 40000);
+        }
+        PopMask();
+        break;
+    case 20:
+        std::printf("kErase in CMovingPileOffView::DoDraw() not implemented\n");
+        break;
+    default:
+        VDebugStr("that drawing mode isn't supported yet.");
+        break;
+    }
+    gHiliteMode = 2;
+    gDrawingMode = 0;
+}
+
+int16_t CreateMovingPileOffView()
+{
+    CMovingPileOffView *view = nullptr;
+    int16_t result = CreateImageOffView(&view, 8, gCardWidth, gWindowHeight, gCardWidth, gWindowHeight);
+    if (result == 0)
+        gMovingPileOffView = view;
+    return result;
+}

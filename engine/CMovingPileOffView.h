@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "TAVOffscreen.h"
+
+// The image of a dragged or flying run: cards face up from the top-left
+// downward, one card wide and as tall as the window. Its executor knows only
+// the copy from off-screen 1, the masked face and (as a no-op) the erase.
+class CMovingPileOffView : public TAVOffscreen {
+public:
+    void DoDraw() override;
+};
+
+extern CMovingPileOffView *gMovingPileOffView;
+
+int16_t CreateMovingPileOffView();

@@ -1,0 +1,154 @@
+#include "TAVBackground.h"
+
+#include <cstdio>
+#include <string>
+
+#include "CBackgroundManager.h"
+#include "KPLResourceDB.h"
+#include "TAVCursors.h"
+#include "TAVGlobals.h"
+#include "TAVOffscreenSet.h"
+
+BackgroundOffView *gBackgroundOffView = nullptr;
+GradientOffView *gGradOffView = nullptr;
+int16_t gBGError = 0;
+
+namespace {
+constexpr int16_t kNoBackgroundError = 15;
+
+// "name rrrr gggg bbbb rrrr gggg bbbb": the top and the bottom colour.
+bool ParseGradient(const char *text, KPLColor *top, KPLColor *bottom)
+{
+    char name[256];
+    unsigned short c[6];
+    if (!text || std::sscanf(text, "%255s %hx %hx %hx %hx %hx %hx", name, &c[0], &c[1], &c[2], &c[3], &c[4],
+                             &c[5]) != 7)
+        return false;
+    *top = {c[0], c[1], c[2]};
+    *bottom = {c[3], c[4], c[5]};
+    return true;
+}
+} // namespace
+
+void BackgroundOffView::DoDraw()
+{
+    gBGError = 0;
+    int16_t type;
+    char name[256];
+    gBGManager.GetPlayerBackground(&type, name);
+    if (gBGManager.OpenNamedBackground(type, name) != 0) {
+        gBGManager.GetDefaultPattern(&type, name);
+        if (gBGManager.OpenNamedBackground(type, name) != 0) {
+            gBGError = kNoBackgroundError;
+            VDebugStr("Couldn't read in background - %s", name);
+            return;
+        }
+    }
+    KPLRect all = bounds;
+    DrawBackground(&all);
+    gBGManager.CloseBackground();
+}
+
+void BackgroundOffView::DrawBackground(KPLRect *r)
+{
+    const BGInfo *info = gBGManager.GetOpenInfo();
+    if (!info)
+        return;
+    if (gBGManager.fOpenType == kBGGradient) {
+        char *text = nullptr;
+        KPLColor top, bottom;
+        if (GetStringResource(info->fResID, &text) && ParseGradient(text, &top, &bottom))
+            DoGradient(&top, &bottom, r);
+        return;
+    }
+    KPLPicture picture;
+    if (info->fFileIndex == -1) {
+        picture.Load(info->fResID);
+    } else if (const char *path = gBGManager.GetFilePath(info->fFileIndex)) {
+        picture.LoadFromFile(path);
+    }
+    const int16_t w = static_cast<int16_t>(picture.frame.Width());
+    const int16_t h = static_cast<int16_t>(picture.frame.Height());
+    if (w <= 0 || h <= 0)
+        return;
+    if (w > h) {
+        Draw(&picture, r);
+        return;
+    }
+    for (int top = 0; top < bounds.bottom; top += h) {
+        for (int left = 0; left < bounds.right; left += w) {
+            KPLRect tile{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + h),
+                         static_cast<int16_t>(left + w)};
+            Draw(&picture, &tile);
+            NextCursor();
+        }
+    }
+}
+
+void BackgroundOffView::DoGradient(KPLColor *top, KPLColor *bottom, KPLRect *r)
+{
+    const int16_t height = static_cast<int16_t>(r->Height());
+    if (height <= 0 || r->Width() <= 0)
+        return;
+    // An error recorded by something else earlier must not stop the gradient.
+    const int32_t earlier = gErrorCode;
+    gErrorCode = 0;
+    const int16_t result = CreateGradOffView(KPLPoint{height, 1}, top, bottom);
+    if (result != 0) {
+        VDebugStr("Couldn't allocate Gradient Offview. Error = %d", result);
+    } else {
+        gGradOffView->Show();
+        KPLRect column{0, 0, height, 1};
+        Draw(&gGradOffView->fImage, 2, &column, r);
+        DisposeGradOffView();
+    }
+    gErrorCode = earlier != 0 ? earlier : gErrorCode;
+}
+
+void GradientOffView::DrawGradientLine()
+{
+    const int16_t height = static_cast<int16_t>(bounds.Height());
+    if (height <= 0)
+        return;
+    auto step = [height](uint16_t from, uint16_t to) {
+        return static_cast<int16_t>((static_cast<int32_t>(to) - static_cast<int32_t>(from)) / height);
+    };
+    const int16_t dr = step(fTopColor.red, fBottomColor.red);
+    const int16_t dg = step(fTopColor.green, fBottomColor.green);
+    const int16_t db = step(fTopColor.blue, fBottomColor.blue);
+    KPLColor c = fTopColor;
+    for (int16_t y = bounds.top; y < bounds.bottom; ++y) {
+        Set1Pixel(bounds.left, y, &c);
+        c.red = static_cast<uint16_t>(c.red + dr);
+        c.green = static_cast<uint16_t>(c.green + dg);
+        c.blue = static_cast<uint16_t>(c.blue + db);
+    }
+}
+
+int16_t CreateBackgroundOffView()
+{
+    BackgroundOffView *view = nullptr;
+    int16_t result = CreateImageOffView(&view, 8, gWindowWidth, gWindowHeight, gWindowWidth, gWindowHeight);
+    if (result == 0)
+        gBackgroundOffView = view;
+    return result;
+}
+
+int16_t CreateGradOffView(KPLPoint size, const KPLColor *top, const KPLColor *bottom)
+{
+    gGradOffView = nullptr;
+    GradientOffView *view = nullptr;
+    int16_t result = CreateImageOffView(&view, 32, size.h, size.v, size.h, size.v);
+    if (result != 0)
+        return result;
+    view->fTopColor = *top;
+    view->fBottomColor = *bottom;
+    gGradOffView = view;
+    return 0;
+}
+
+void DisposeGradOffView()
+{
+    delete gGradOffView;
+    gGradOffView = nullptr;
+}

@@ -1,0 +1,110 @@
+#include "TAVCardDrawing.h"
+
+#include "KPLUtilities.h"
+#include "TAVDrawing.h"
+#include "TAVGlobals.h"
+
+std::array<KPLRect, 53> gCardRects{};
+
+void SetUpOffScreenRectArray()
+{
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (int value = 1; value <= 13; ++value) {
+            KPLRect &r = gCardRects[(suit - 1) * 13 + value];
+            r.top = static_cast<int16_t>((suit - 1) * gCardHeight);
+            r.left = static_cast<int16_t>((value - 1) * gCardWidth);
+            r.bottom = static_cast<int16_t>(r.top + gCardHeight);
+            r.right = static_cast<int16_t>(r.left + gCardWidth);
+        }
+    }
+}
+
+static bool IsCardIdentity(int16_t value, int16_t suit)
+{
+    return value >= 1 && value <= 13 && suit >= 1 && suit <= 4;
+}
+
+void DrawCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp)
+{
+    if (!faceUp) {
+        DrawCardBack(r);
+        return;
+    }
+    if (value > 0) {
+        // A face without a suit has no cell; draw nothing rather than read outside the table.
+        if (!IsCardIdentity(value, suit))
+            return;
+        gSrcRect = gCardRects[(suit - 1) * 13 + value];
+        gDestRect = *r;
+        gDrawingMode = 4;
+    } else {
+        gSrcRect = *r;
+        gDestRect = *r;
+        gDrawingMode = 5;
+    }
+    DrawRequest(gDrawView);
+}
+
+void DrawCardBack(const KPLRect *r)
+{
+    gSrcRect = {0, 0, gCardHeight, gCardWidth};
+    gDestRect = *r;
+    gDrawingMode = 6;
+    DrawRequest(gDrawView);
+}
+
+void DrawGreyedOutCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp)
+{
+    if (!faceUp) {
+        DrawCardBack(r);
+        return;
+    }
+    if (value > 0) {
+        if (!IsCardIdentity(value, suit))
+            return;
+        gSrcRect = gCardRects[(suit - 1) * 13 + value];
+        gDestRect = *r;
+        gDrawingMode = 32;
+    } else {
+        gSrcRect = *r;
+        gDestRect = *r;
+        gDrawingMode = 20;
+    }
+    DrawRequest(gDrawView);
+}
+
+void DrawEmptyPile(const KPLRect *r)
+{
+    gSrcRect = *r;
+    gDestRect = *r;
+    gDrawingMode = 20;
+    DrawRequest(gDrawView);
+    gSrcRect = {0, 0, 68, 48};
+    gDestRect = *r;
+    gDrawingMode = 30;
+    DrawRequest(gDrawView);
+}
+
+void DrawRedealButton(const KPLRect *r, uint8_t hilited, int16_t left)
+{
+    gDrawView = gOffscreen1;
+    if (left == 0)
+        return;
+    gPictID = hilited ? 801 : 800;
+    gDestRect = *r;
+    gDrawingMode = 15;
+    DrawRequest(gDrawView);
+    if (!hilited && (left == 1 || left == 2)) {
+        KPLRect drawn = gDestRect;
+        gPictID = static_cast<int16_t>(700 + left);
+        gDestRect = {static_cast<int16_t>(drawn.top + 3), static_cast<int16_t>(drawn.right - 9),
+                     static_cast<int16_t>(drawn.top + 9), static_cast<int16_t>(drawn.right - 5)};
+        gDrawingMode = 15;
+        DrawRequest(gDrawView);
+    }
+}
+
+void DrawShadow(const KPLRect *)
+{
+    VDebugStr("DrawShadow doesn't work yet.");
+}

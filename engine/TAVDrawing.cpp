@@ -1,0 +1,57 @@
+#include "TAVDrawing.h"
+
+#include "TAVGlobals.h"
+
+KPLView *gDrawView = nullptr;
+int16_t gDrawingMode = 0;
+KPLRect gSrcRect{};
+KPLRect gDestRect{};
+int16_t gPictID = 0;
+int16_t gHiliteMode = 2;
+uint16_t gBlendAmount = 0;
+KPLRegion *gBlendHiliteRgn = nullptr;
+CStack *gTheStack = nullptr;
+int16_t gScoreToDraw = 0;
+const char *gTheString = nullptr;
+
+TAVOffscreen *gOffscreen1 = nullptr;
+TAVOffscreen *gOffscreen2 = nullptr;
+KPLRegion gNewMask;
+
+void CopyToWindow(int16_t mode, const KPLRect &r)
+{
+    gSrcRect = r;
+    gDestRect = r;
+    gDrawingMode = mode;
+    WindowRequest();
+}
+
+void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card)
+{
+    gNewMask.Set(&area);
+    KPLRegion shape;
+    KPLRound round{card, gCardCurve, gCardCurve};
+    shape.Set(&round);
+    gNewMask.Subtract(&shape);
+    gDrawingMode = 34;
+    WindowRequest();
+    CopyToWindow(1, area);
+    gDrawingMode = 35;
+    WindowRequest();
+}
+
+void BlendHilite(const KPLRect &r, int16_t corner)
+{
+    KPLRegion region;
+    if (corner > 0) {
+        KPLRound round{r, corner, corner};
+        region.Set(&round);
+    } else {
+        region.Set(&r);
+    }
+    gBlendAmount = 40000;
+    gBlendHiliteRgn = &region;
+    gDrawingMode = 27;
+    DrawRequest(gDrawView);
+    gBlendHiliteRgn = nullptr;
+}

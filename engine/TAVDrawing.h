@@ -1,0 +1,101 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "KPLGeometry.h"
+#include "KPLRegion.h"
+#include "TAVOffscreen.h"
+
+class KPLView;
+class CStack;
+
+// A drawing request: the requester fills these globals and calls Draw() of the
+// target view, whose executor carries the mode out and resets it.
+extern KPLView *gDrawView;          // the view the card-drawing entry points draw into
+extern int16_t gDrawingMode;        // 0 = none
+extern KPLRect gSrcRect;
+extern KPLRect gDestRect;
+extern int16_t gPictID;
+extern int16_t gHiliteMode;         // face band: 2 normal, 0 second band, other third band
+extern uint16_t gBlendAmount;
+extern KPLRegion *gBlendHiliteRgn;
+extern CStack *gTheStack;           // the squared pile that the stack modes draw
+extern int16_t gScoreToDraw;
+extern const char *gTheString;
+extern KPLRegion gNewMask;          // the mask that mode 34 installs
+
+// The table without moving cards, and the view where moving cards are composed.
+extern TAVOffscreen *gOffscreen1;
+extern TAVOffscreen *gOffscreen2;
+
+// Carries out the request set in the globals on view; with no view (a headless
+// game) the request is dropped and reset as an executor would.
+void DrawRequest(KPLView *view);
+// Carries out the request set in the globals on the window; on a headless
+// run (no window) the request is dropped and reset.
+void WindowRequest();
+// Copies r from off-screen 1 (mode 1) or off-screen 2 (mode 2) to the window.
+void CopyToWindow(int16_t mode, const KPLRect &r);
+// The bounds of a view; all zero when there is none.
+KPLRect ViewBounds(KPLView *view);
+// The view's current clip mask (null when there is no view), and its stack.
+KPLRegion *ViewMask(KPLView *view);
+void PushViewMask(KPLView *view, KPLRegion *mask);
+void PopViewMask(KPLView *view);
+// The pointer's last position in the window.
+KPLPoint WindowMouseLoc();
+// Copies area from off-screen 1 to the window except where the rounded card
+// shape at card lies (mask modes 34 and 35 around a mode-1 copy).
+void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card);
+// Blends a highlight over r in gDrawView (mode 27), r taken with corner size corner.
+void BlendHilite(const KPLRect &r, int16_t corner);
+
+// Rectangle arithmetic of the table. Bottom and right edges are exclusive.
+inline bool RectIsEmpty(const KPLRect &r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+inline KPLRect RectUnion(const KPLRect &a, const KPLRect &b)
+{
+    return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+            std::max(a.right, b.right)};
+}
+
+// Union that ignores an empty side, so a clipped-away area pulls nothing in.
+inline KPLRect RectUnionNonEmpty(const KPLRect &a, const KPLRect &b)
+{
+    if (RectIsEmpty(a))
+        return b;
+    if (RectIsEmpty(b))
+        return a;
+    return RectUnion(a, b);
+}
+
+inline KPLRect RectIntersect(const KPLRect &a, const KPLRect &b)
+{
+    return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+            std::min(a.right, b.right)};
+}
+
+inline bool RectsOverlap(const KPLRect &a, const KPLRect &b)
+{
+    return !RectIsEmpty(RectIntersect(a, b));
+}
+
+inline KPLRect RectInset(const KPLRect &r, int dh, int dv)
+{
+    return {static_cast<int16_t>(r.top + dv), static_cast<int16_t>(r.left + dh),
+            static_cast<int16_t>(r.bottom - dv), static_cast<int16_t>(r.right - dh)};
+}
+
+inline KPLRect RectOffset(const KPLRect &r, int dh, int dv)
+{
+    return {static_cast<int16_t>(r.top + dv), static_cast<int16_t>(r.left + dh),
+            static_cast<int16_t>(r.bottom + dv), static_cast<int16_t>(r.right + dh)};
+}
+
+inline bool RectEqual(const KPLRect &a, const KPLRect &b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
