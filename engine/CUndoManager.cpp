@@ -4,6 +4,7 @@
 
 #include "CGame.h"
 #include "KPLByteOrder.h"
+#include "KPLKeyFile.h"
 #include "KPLUtilities.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -15,6 +16,8 @@ namespace {
 // Entry 0 of 'undm' carries whether autoplay ran when the deal was made; files
 // written before it held zeros there, which leave the flag at its default.
 constexpr uint32_t kDealFlagTag = KPLTypeCode("deal");
+constexpr int32_t kHeaderType = static_cast<int32_t>(KPLTypeCode("undh"));
+constexpr int32_t kMovesType = static_cast<int32_t>(KPLTypeCode("undm"));
 
 int16_t StockKind(int16_t from, int16_t to, int16_t otherKind)
 {
@@ -353,4 +356,45 @@ bool CUndoManager::LoadUndoRecords(std::span<const uint8_t> header, std::span<co
     FixMenu();
     gMovedACard = static_cast<uint8_t>(fMovedACard);
     return true;
+}
+
+int32_t CUndoManager::SaveUndo(KPLKeyFile &file, int16_t &undoKey)
+{
+    std::vector<uint8_t> header, moves;
+    SaveUndoRecords(header, moves);
+    if (undoKey == -1) {
+        int32_t err = file.GetUnusedID(kHeaderType, &undoKey);
+        if (err != 0) {
+            VDebugStr("Error in CUndoManager::SaveUndo - Error #%d", err);
+            return err;
+        }
+    }
+    int32_t err = file.Write(kHeaderType, undoKey, static_cast<int32_t>(header.size()), header.data());
+    if (err != 0) {
+        VDebugStr("Error in CUndoManager::SaveUndo - Error #%d", err);
+        return err;
+    }
+    err = file.Write(kMovesType, undoKey, static_cast<int32_t>(moves.size()), moves.data());
+    if (err != 0)
+        VDebugStr("Error saving moves in SaveUndo - Error #%d", err);
+    return err;
+}
+
+void CUndoManager::Load(KPLKeyFile &file, int16_t undoKey, int16_t numPiles)
+{
+    IUndoManager();
+    if (undoKey == -1) {
+        VDebugStr("Player has no undo header information yet");
+        return;
+    }
+    std::vector<uint8_t> header, moves;
+    int32_t err = file.ReadAlloc(kHeaderType, undoKey, header);
+    if (err != 0) {
+        VDebugStr("Error loading Undo Header in CUndoManager::Load - Error #%d", err);
+        return;
+    }
+    err = file.ReadAlloc(kMovesType, undoKey, moves);
+    if (err != 0)
+        VDebugStr("Error loading moves in CUndoManager::Load - Error #%d", err);
+    LoadUndoRecords(header, moves, numPiles);
 }

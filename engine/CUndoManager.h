@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+class KPLKeyFile;
+
 // One recorded move. A negative fFrom -p marks a whole-pile flip from pile p.
 class CUndo {
 public:
@@ -53,6 +55,13 @@ public:
     // (sizes, positions, pile numbers up to numPiles) leaves an empty history.
     bool LoadUndoRecords(std::span<const uint8_t> header, std::span<const uint8_t> moves,
                          int16_t numPiles);
+
+    // Writes 'undh' and 'undm' with the id undoKey, first taking a free id when
+    // it is -1; 0 or the store's error code.
+    int32_t SaveUndo(KPLKeyFile &file, int16_t &undoKey);
+    // Reads the history stored with undoKey (-1: none yet) for a game of
+    // numPiles piles; anything missing or damaged leaves an empty history.
+    void Load(KPLKeyFile &file, int16_t undoKey, int16_t numPiles);
 
     // The player's counter of undos in this deal; null counts into the manager.
     void SetUndoCounter(int32_t *counter) { fUndoCounter = counter ? counter : &fOwnUndoCounter; }

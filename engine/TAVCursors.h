@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+
+// Step of the busy cursor, 0 to 7.
+extern int16_t gCursorIndex;
 
 // The pointer shapes of the player's hand and the busy cursor.
 void MyShowArrowCursor();

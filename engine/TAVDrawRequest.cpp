@@ -46,7 +46,7 @@ void PopViewMask(KPLView *view)
 
 KPLPoint WindowMouseLoc()
 {
-    KPLPoint p{};
+    KPLPoint p{gKPLMouseY, gKPLMouseX};
     if (gKPLWindow)
         gKPLWindow->GetMouseLoc(&p);
     return p;
