@@ -1,0 +1,118 @@
+#include <cstdio>
+
+#include "KPLUtilities.h"
+#include "TAVCardImages.h"
+#include "TAVDrawing.h"
+#include "TAVGlobals.h"
+#include "TAVOffscreenSet.h"
+#include "TAVWindow.h"
+
+TAVWindow *gTheWindow = nullptr;
+int32_t gDoUpdateDraw = 0;
+
+namespace {
+// The window's mask saved by mode 34.
+KPLRegion sSavedWindowMask;
+
+KPLRect Moved(const KPLRect &r, const KPLRect &to)
+{
+    return {to.top, to.left, static_cast<int16_t>(to.top + r.Height()), static_cast<int16_t>(to.left + r.Width())};
+}
+} // namespace
+
+void TAVWindow::DoDraw()
+{
+    KPLRect area = gDestRect;
+    executed_ = false;
+    Invalidate(&area);
+    // No drawing area on the screen yet (or none at all): the buffer is
+    // brought up to date all the same, and shown by the first expose.
+    if (!executed_)
+        Execute(area);
+}
+
+void TAVWindow::Expose(KPLRect *area)
+{
+    if (!exposedOnce_) {
+        exposedOnce_ = true;
+        FirstExpose();
+    }
+    Execute(*area);
+    executed_ = true;
+}
+
+void TAVWindow::Execute(const KPLRect &a)
+{
+    if (gDoUpdateDraw) {
+        gDoUpdateDraw = 0;
+        gResponseToResize = 1;
+        const int16_t result = DrawEverything();
+        UpdateButtons();
+        gResponseToResize = 0;
+        // The whole table is put in place now and the request is used up, so
+        // that no later expose copies it again to the wrong place.
+        if (result == 0 && gOffscreen1)
+            CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
+        gDrawingMode = 0;
+        return;
+    }
+    KPLRect src = a;
+    switch (gDrawingMode) {
+    case 0:
+        if (gOffscreen1)
+            CopyUnclipped(gOffscreen1->Pixels(), &src, &src);
+        break;
+    case 1:
+        if (gOffscreen1) {
+            KPLRect dst = Moved(a, gSrcRect);
+            CopyUnclipped(gOffscreen1->Pixels(), &src, &dst);
+        }
+        break;
+    case 2:
+        if (gOffscreen2) {
+            KPLRect dst = Moved(a, gSrcRect);
+            KPLView::Draw(gOffscreen2->Pixels(), 1, &src, &dst);
+        }
+        break;
+    case 4:
+        std::printf("kCopyFromCardsView in ExposeEvent() not implemented\n");
+        break;
+    case 6:
+        if (gCardBackOffView) {
+            KPLRect from = Moved(gSrcRect, a);
+            KPLRect dst = gSrcRect;
+            CopyUnclipped(gCardBackOffView->Pixels(), &from, &dst);
+        }
+        break;
+    case 9:
+        DrawSplashIntoOffscreen();
+        if (gOffscreen1)
+            CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
+        break;
+    case 23:
+        Frame(&gSrcRect);
+        break;
+    case 24:
+        std::printf("kFrameOval: not implemented\n");
+        break;
+    case 25:
+        std::printf("kFrameRoundRect: not implemented\n");
+        break;
+    case 26:
+        break;
+    case 27:
+        std::printf("kPaintBlendRgn on GameWindow\n");
+        break;
+    case 34:
+        sSavedWindowMask.Set(GetMask());
+        SetMask(&gNewMask);
+        break;
+    case 35:
+        SetMask(&sSavedWindowMask);
+        break;
+    default:
+        VDebugStr("The window drawing code met drawing mode %d, which it does not handle.", gDrawingMode);
+        break;
+    }
+    gDrawingMode = 0;
+}

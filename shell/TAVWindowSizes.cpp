@@ -1,0 +1,116 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "KPLImage.h"
+#include "KPLUtilities.h"
+#include "TAVDrawing.h"
+#include "TAVGlobals.h"
+#include "TAVOffscreenSet.h"
+#include "TAVWindow.h"
+#include "TAVWindowSizes.h"
+
+namespace {
+constexpr int16_t kSplashPictID = 32100;
+}
+
+void TAVWindow::FixWindowSize()
+{
+    SetWindowSizeGlobals();
+    Size(gWindowWidth, gWindowHeight);
+}
+
+void TAVWindow::Size(int16_t width, int16_t height)
+{
+    if (width <= 0 && height <= 0)
+        return;
+    const int16_t closest = GetClosestSize(width, height);
+    if (closest == gWindowSize) {
+        const TAVWindowSizeEntry *e = GetWindowSizeEntry(closest);
+        KPLWindow::Size(e->width, e->height);
+    } else {
+        ChangeWindowSize(closest);
+    }
+}
+
+void TAVWindow::ChangeWindowSize(int16_t index)
+{
+    if (index == gWindowSize)
+        return;
+    gWindowSize = index;
+    FixWindowSize();
+}
+
+int16_t TAVWindow::GetClosestSize(int16_t width, int16_t height)
+{
+    int16_t best = kSmallestWindowSize;
+    int bestDistance = -1;
+    for (int16_t i = kSmallestWindowSize; i <= kLargestWindowSize; ++i) {
+        const TAVWindowSizeEntry *e = GetWindowSizeEntry(i);
+        const int distance = std::abs(width - e->width) + std::abs(height - e->height);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+KPLPoint TAVWindow::DimensionsOfWindowSize(int16_t index)
+{
+    if (const TAVWindowSizeEntry *e = GetWindowSizeEntry(index))
+        return {e->height, e->width};
+    return {gWindowHeight, gWindowWidth};
+}
+
+void TAVWindow::CalculatePerfectDocumentSize(const Rect *screen, Rect *rect, int16_t *index)
+{
+    const int screenWidth = screen->right - screen->left, screenHeight = screen->bottom - screen->top;
+    int16_t chosen = kSmallestWindowSize;
+    for (int16_t i = kLargestWindowSize; i > kSmallestWindowSize; --i) {
+        const TAVWindowSizeEntry *e = GetWindowSizeEntry(i);
+        if (e->width <= screenWidth && e->height <= screenHeight) {
+            chosen = i;
+            break;
+        }
+    }
+    *index = chosen;
+    const TAVWindowSizeEntry *e = GetWindowSizeEntry(chosen);
+    SetRect(rect, 0, 0, e->width, e->height);
+}
+
+void TAVWindow::DrawSplashIntoOffscreen()
+{
+    if (!gOffscreen1)
+        return;
+    KPLImage splash;
+    splash.Load(gDepth, kSplashPictID);
+    if (gErrorCode != 0 || !splash.HasBits())
+        return;
+    const int w = splash.bounds.Width(), h = splash.bounds.Height();
+    const int top = (bounds.Height() - h) / 2, left = (bounds.Width() - w) / 2;
+    KPLRect src = splash.bounds;
+    KPLRect dst{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + h),
+                static_cast<int16_t>(left + w)};
+    gOffscreen1->Draw(&splash, 0, &src, &dst);
+}
+
+void TAVWindow::DrawSplash()
+{
+    DrawSplashIntoOffscreen();
+    gSrcRect = bounds;
+    gDestRect = bounds;
+    gDrawingMode = 1;
+    Draw();
+}
+
+void AllocateEverythingOrExit()
+{
+    if (AllocateEverything() == 0)
+        return;
+    const TAVWindowSizeEntry *smallest = GetWindowSizeEntry(kSmallestWindowSize);
+    std::fprintf(stderr,
+                 "TAV: there is not enough memory for the card table, not even at the smallest window "
+                 "size (%d x %d).\n",
+                 smallest->width, smallest->height);
+    ExitToShell();
+}
