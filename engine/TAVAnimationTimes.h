@@ -7,7 +7,7 @@
 
 // A flight's length is counted in frames of a 60 Hz display; the frames
 // actually drawn follow the clock.
-inline constexpr float kFlightFrameMs = 16.666666f;
+inline constexpr double kFlightFrameMs = 16.666666;
 
 struct TAVFlightTiming {
     int16_t kind;
@@ -34,7 +34,7 @@ inline constexpr int16_t kDefaultFlightFrames = 8;
 
 constexpr uint32_t FramesToMs(int16_t frames)
 {
-    return static_cast<uint32_t>(static_cast<float>(frames) * kFlightFrameMs);
+    return static_cast<uint32_t>(frames * kFlightFrameMs);
 }
 
 // Milliseconds of a flight of that kind (never 0).
