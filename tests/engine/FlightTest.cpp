@@ -188,7 +188,7 @@ TEST_F(FlightFrames, RunIsDrawnOnceIntoTheMovingPileAndFliesFromItsOwnPlace)
     KPLRect from{30, 100, static_cast<int16_t>(30 + height), static_cast<int16_t>(100 + gCardWidth)};
     KPLRect to = CardAt(250, 500);
     const KPLRect start = from;
-    FlyPile(3, values, suits, &from, &to, {10, 0}, dy, kMoveThrow);
+    FlyPile(3, values, suits, &from, &to, {60, -60}, dy, kMoveThrow);
 
     std::vector<Request> pile;
     for (const Request &r : Log())
@@ -210,7 +210,7 @@ TEST_F(FlightFrames, RunIsDrawnOnceIntoTheMovingPileAndFliesFromItsOwnPlace)
         if (r.view == '2' && r.mode == 7)
             EXPECT_EQ(r.src, source);
     // The first frame restores the run's own place: the flight starts there.
-    EXPECT_TRUE(Contains(frames.front().shown->dest, start)) << Text(frames.front().shown->dest);
+    EXPECT_EQ(frames.front().shown->dest, RectUnion(start, frames.front().image));
     EXPECT_EQ(frames.back().image, (KPLRect{to.top, to.left, static_cast<int16_t>(to.top + height), to.right}));
     EXPECT_EQ(sounds, std::vector<int16_t>{5003});
 
