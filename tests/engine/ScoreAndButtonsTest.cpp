@@ -23,7 +23,7 @@
 using namespace tabletest;
 
 namespace {
-constexpr int kDigitW = 15, kDigitH = 30;
+constexpr int kDigitW = 14, kDigitH = 30; // centred 5 pixels into a 25-pixel cell
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kButton = 0x3070D0, kButtonPressed = 0xD07030;
 constexpr uint32_t kHelp = 0x50A050, kHelpPressed = 0xA050A0;
