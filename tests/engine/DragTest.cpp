@@ -180,18 +180,27 @@ TEST_F(DragTest, TheHighlightFollowsTheValidPileUnderTheCard)
         KPLRect over;
         uint8_t chosen;
         int16_t pile, card;
+        KPLRect changed; // where the highlight came or went
     } steps[] = {
-        {onto9C, 1, 2, 1},
-        {ontoTD, 0, 2, 1}, // 8H may not go on TD: unhighlighted, the last target kept
-        {cell, 1, 10, 0},
-        {onto9C, 1, 2, 1},
+        {onto9C, 1, 2, 1, onto9C},
+        {ontoTD, 0, 2, 1, onto9C}, // 8H may not go on TD: unhighlighted, the last target kept
+        {cell, 1, 10, 0, cell},
+        {onto9C, 1, 2, 1, RectUnion(cell, onto9C)},
     };
     Press(g, 3, 2);
     for (const Step &s : steps) {
+        Log().clear();
         MoveBy(g, Onto(g, 3, 2, {static_cast<int16_t>(s.over.top + 6), static_cast<int16_t>(s.over.left + 3)}));
         EXPECT_EQ(gChosen, s.chosen) << Text(s.over);
         EXPECT_EQ(gLastPile, s.pile) << Text(s.over);
         EXPECT_EQ(gLastCardNumber, s.card) << Text(s.over);
+        // The highlight is drawn into off-screen 1 and reaches the window
+        // with this step's copies.
+        KPLRect copied{};
+        for (const Request &r : Log())
+            if (r.view == 'W')
+                copied = RectUnionNonEmpty(copied, r.dest);
+        EXPECT_TRUE(Contains(copied, s.changed)) << Text(s.over) << " copied " << Text(copied);
     }
     gThrowsAllowed = 0;
     Release(g);
