@@ -2,9 +2,6 @@
 #include "KPLWindow.h"
 #include "TAVDrawing.h"
 
-// A request to a view that does not exist (a game without a table, or a set
-// that could not be made) is dropped and reset as an executor would.
-
 void DrawRequest(KPLView *view)
 {
     if (view) {
@@ -19,7 +16,8 @@ void WindowRequest()
 {
     if (gKPLWindow)
         gKPLWindow->Draw();
-    gDrawingMode = 0;
+    else
+        gDrawingMode = 0;
 }
 
 KPLRect ViewBounds(KPLView *view)

@@ -14,8 +14,8 @@ CStack *gTheStack = nullptr;
 int16_t gScoreToDraw = 0;
 const char *gTheString = nullptr;
 
-TAVOffscreen *gOffscreen1 = nullptr;
-TAVOffscreen *gOffscreen2 = nullptr;
+KPLView *gOffscreen1 = nullptr;
+KPLView *gOffscreen2 = nullptr;
 KPLRegion gNewMask;
 
 void CopyToWindow(int16_t mode, const KPLRect &r)

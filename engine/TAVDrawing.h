@@ -4,7 +4,6 @@
 
 #include "KPLGeometry.h"
 #include "KPLRegion.h"
-#include "TAVOffscreen.h"
 
 class KPLView;
 class CStack;
@@ -25,8 +24,8 @@ extern const char *gTheString;
 extern KPLRegion gNewMask;          // the mask that mode 34 installs
 
 // The table without moving cards, and the view where moving cards are composed.
-extern TAVOffscreen *gOffscreen1;
-extern TAVOffscreen *gOffscreen2;
+extern KPLView *gOffscreen1;
+extern KPLView *gOffscreen2;
 
 // Carries out the request set in the globals on view; with no view (a headless
 // game) the request is dropped and reset as an executor would.

@@ -41,10 +41,11 @@ uint32_t Mix(uint32_t under, uint32_t over, uint32_t amount)
 }
 } // namespace
 
-void TAVOffscreen::CopyFrom(KPLOffView *from, KPLRect src, KPLRect dst, int16_t mode)
+void TAVOffscreen::CopyFrom(KPLView *from, KPLRect src, KPLRect dst, int16_t mode)
 {
-    if (from && from->image)
-        Draw(from->image, mode, &src, &dst);
+    auto *offView = dynamic_cast<KPLOffView *>(from);
+    if (offView && offView->image)
+        Draw(offView->image, mode, &src, &dst);
 }
 
 // The view's mask, or the whole view when it has none: a view without a mask

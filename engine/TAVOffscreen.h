@@ -22,7 +22,7 @@ public:
 protected:
     // Copies from another off-screen's image: a plain copy, or scaled when the
     // sizes differ. Nothing happens when that view does not exist.
-    void CopyFrom(KPLOffView *from, KPLRect src, KPLRect dst, int16_t mode = 1);
+    void CopyFrom(KPLView *from, KPLRect src, KPLRect dst, int16_t mode = 1);
     // The card's rounded shape at dst within the current mask, into the card clip.
     void SetUpCardClip(const KPLRect &dst);
     // Everything of the current mask except r inset by 4: a 4-pixel border.

@@ -62,9 +62,9 @@ KPLRect WindowBounds()
 }
 
 // Mode 34 on an off-screen: its mask becomes the whole view.
-void MaskWholeView(TAVOffscreen *view)
+void MaskWholeView(KPLView *view)
 {
-    gNewMask.Set(&view->fImage.bounds);
+    gNewMask.Set(&view->bounds);
     gDrawingMode = 34;
     view->Draw();
 }
@@ -116,12 +116,12 @@ int16_t UpdateOffscreenViews()
     gBackgroundOffView->Show();
 
     gDrawingMode = 20;
-    gSrcRect = gOffscreen1->fImage.bounds;
+    gSrcRect = gOffscreen1->bounds;
     gOffscreen1->Show();
     MaskWholeView(gOffscreen1);
 
     gDrawingMode = 20;
-    gSrcRect = gOffscreen2->fImage.bounds;
+    gSrcRect = gOffscreen2->bounds;
     gOffscreen2->Show();
     MaskWholeView(gOffscreen2);
 
@@ -167,18 +167,24 @@ int16_t CreateOffscreen(TAVOffscreen **out)
     return CreateImageOffView(out, gDepth, gWindowWidth, gWindowHeight, gWindowWidth, gWindowHeight);
 }
 
+// Off-screen number id (0 or 1) into its global.
+static int16_t CreateNumberedOffscreen(KPLView **global, int16_t id)
+{
+    TAVOffscreen *view = nullptr;
+    int16_t result = CreateOffscreen(&view);
+    if (result == 0) {
+        view->fID = id;
+        *global = view;
+    }
+    return result;
+}
+
 int16_t CreateOffscreen1()
 {
-    int16_t result = CreateOffscreen(&gOffscreen1);
-    if (result == 0)
-        gOffscreen1->fID = 0;
-    return result;
+    return CreateNumberedOffscreen(&gOffscreen1, 0);
 }
 
 int16_t CreateOffscreen2()
 {
-    int16_t result = CreateOffscreen(&gOffscreen2);
-    if (result == 0)
-        gOffscreen2->fID = 1;
-    return result;
+    return CreateNumberedOffscreen(&gOffscreen2, 1);
 }

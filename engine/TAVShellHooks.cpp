@@ -3,27 +3,32 @@
 #include <utility>
 
 namespace {
-TAVShellHooks sHooks;
+// Reached from static objects' constructors too, so built on first use.
+TAVShellHooks &Hooks()
+{
+    static TAVShellHooks hooks;
+    return hooks;
 }
+} // namespace
 
 void SetShellHooks(TAVShellHooks hooks)
 {
-    sHooks = std::move(hooks);
+    Hooks() = std::move(hooks);
 }
 
 const TAVShellHooks &GetShellHooks()
 {
-    return sHooks;
+    return Hooks();
 }
 
 void TAVPlaySound(int16_t id)
 {
-    if (sHooks.playSound)
-        sHooks.playSound(id);
+    if (Hooks().playSound)
+        Hooks().playSound(id);
 }
 
 void MusicIdle()
 {
-    if (sHooks.musicIdle)
-        sHooks.musicIdle();
+    if (Hooks().musicIdle)
+        Hooks().musicIdle();
 }

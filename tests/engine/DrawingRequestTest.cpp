@@ -18,7 +18,7 @@ struct Request {
 };
 
 // An off-screen whose executor notes each request and resets it.
-class RecordingView : public TAVOffscreen {
+class RecordingView : public KPLOffView {
 public:
     void DoDraw() override
     {

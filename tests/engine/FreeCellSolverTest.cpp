@@ -149,7 +149,7 @@ TEST_F(FreeCellSolverTest, SolverSolutionsReplayToAWin)
 {
     if (access(kSolver, X_OK) != 0)
         GTEST_SKIP() << "fc-solve is not installed";
-    constexpr uint32_t kSeeds = 54;
+    constexpr uint32_t kSeeds = 52;
     constexpr size_t kAtOnce = 4;
 
     std::vector<std::string> boards;

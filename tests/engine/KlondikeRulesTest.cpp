@@ -216,3 +216,25 @@ TEST_F(KlondikeRulesTest, DealLeavesOnlyTopCardsFaceUp)
     EXPECT_EQ(g.GetPile(1)->GetNumberOfCards(), 24);
     EXPECT_FALSE(g.GetPile(1)->IsFaceUp(24));
 }
+
+TEST_F(KlondikeRulesTest, AMoveThatEmptiesItsSourceTurnsNothingOver)
+{
+    struct EmptyingCase {
+        const char *name;
+        std::vector<Layout> layout;
+        int16_t src, card;
+        int entries;
+    };
+    const std::vector<EmptyingCase> cases = {
+        {"a lone king to another column", {{3, "KS"}, {2, "4D"}}, 3, 1, 1},
+        {"a whole run", {{3, "KS QH JC"}, {2, "4D"}}, 3, 1, 1},
+        {"an ace from a one-card column", {{3, "AS"}}, 3, 1, 1},
+    };
+    for (const EmptyingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        CKlondike &g = Lay(c.layout);
+        EXPECT_EQ(g.DoubleClick(c.src, c.card), 1);
+        EXPECT_EQ(g.GetPile(c.src)->GetNumberOfCards(), 0);
+        EXPECT_EQ(gUndoManager.GetNumMoves(), c.entries);
+    }
+}

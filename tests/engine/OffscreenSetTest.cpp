@@ -18,6 +18,7 @@
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
+#include "TAVOffscreen.h"
 #include "TAVOffscreenSet.h"
 #include "TAVWindowSizes.h"
 
@@ -128,7 +129,7 @@ TEST_F(OffscreenSet, StepsTheWindowSizeDownUntilTheSetFits)
         EXPECT_TRUE(AllViewsExist()) << "from size " << c.start;
         EXPECT_EQ(gOffscreen1->bounds, (KPLRect{0, 0, gWindowHeight, gWindowWidth}));
         EXPECT_EQ(gMovingPileOffView->bounds, (KPLRect{0, 0, gWindowHeight, gCardWidth}));
-        EXPECT_EQ(gOffscreen2->fID, 1);
+        EXPECT_EQ(dynamic_cast<TAVOffscreen &>(*gOffscreen2).fID, 1);
         EXPECT_EQ(gErrorCode, 0);
         KPLSetPixelMemoryLimit(0);
         DisposeAllTheOffscreenStuff();
@@ -238,8 +239,9 @@ TEST_F(OffscreenSet, PatternsTileFromTheOriginAndWidePicturesStretch)
                 for (int x = 0; x < 636; x += c.tile)
                     expected.insert({x, y});
             EXPECT_EQ(marks, expected) << c.name;
-            if (c.tile == 64)
+            if (c.tile == 64) {
                 EXPECT_EQ(marks.size(), 70u) << "10 tiles in each of 7 rows";
+            }
         } else {
             EXPECT_EQ(Background(0, 0), kCloudLeft);
             EXPECT_EQ(Background(317, 399), kCloudLeft);

@@ -165,12 +165,13 @@ TEST_F(TableDrawing, GreyedCardIsTheFaceShrunkByFourThroughACheckerboard)
         for (int x = r.left; x < r.right; ++x) {
             const bool border = x < 204 || x >= 244 || y < 104 || y >= 164;
             const bool inner = x >= 207 && x < 241 && y >= 107 && y < 161; // clear of the outline
-            if (border)
+            if (border) {
                 ASSERT_EQ(At(x, y), kRed) << "border at (" << x << ", " << y << ")";
-            else if ((x + y) % 2 == 0)
+            } else if ((x + y) % 2 == 0) {
                 ASSERT_EQ(At(x, y), kRed) << "a cleared checker at (" << x << ", " << y << ")";
-            else if (inner)
+            } else if (inner) {
                 ASSERT_EQ(At(x, y), face) << "a face checker at (" << x << ", " << y << ")";
+            }
         }
     }
 }

@@ -1,0 +1,3 @@
+#include "TAVSharedState.h"
+
+[[gnu::weak]] uint8_t gWonPokerSquare = 0;

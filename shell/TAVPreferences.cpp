@@ -1,0 +1,300 @@
+#include "TAVPreferences.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include "CGame.h"
+#include "CPlayer.h"
+#include "CUndoManager.h"
+#include "CWinnableGames.h"
+#include "KPLByteOrder.h"
+#include "KPLResourceDB.h"
+#include "KPLUtilities.h"
+#include "TAVPlayers.h"
+#include "TAVPrefsHooks.h"
+#include "TAVPrefsText.h"
+#include "TAVRecordLink.h"
+#include "TAVSharedState.h"
+#include "vexa_config.h"
+#include "vexa_paths.h"
+
+KPLKeyFile gDatabaseFile;
+std::unique_ptr<TAVPrefsRecord> gPrefsData;
+uint8_t gPrefsCreated = 0;
+
+namespace {
+
+constexpr int32_t kPrefType = static_cast<int32_t>(KPLTypeCode("pref"));
+constexpr int32_t kWinsType = static_cast<int32_t>(KPLTypeCode("Wins"));
+constexpr int32_t kUndhType = static_cast<int32_t>(KPLTypeCode("undh"));
+constexpr int32_t kUndmType = static_cast<int32_t>(KPLTypeCode("undm"));
+
+constexpr int16_t kOpenFlags = KPLKeyFile::kOpenWritable;
+constexpr int16_t kOpenTag = 129;
+constexpr int16_t kKeyRange = 32767; // ids 0 to 32766
+
+constexpr char kBuiltInFileName[] = "TAV.prefs";
+constexpr char kBuiltInRecreated[] =
+    "The preferences file was damaged or out of date, so a fresh one has been made.\n"
+    "The statistics and the saved deal in it could not be kept.";
+constexpr char kBuiltInKeptAs[] = "The old file was kept as %s.";
+constexpr char kBuiltInCannotStore[] =
+    "The preferences file cannot be written, so the settings, statistics and deal of this "
+    "session will not be kept.";
+
+bool sToldCannotStore = false;
+
+bool FileExists(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void TellCannotStore()
+{
+    if (sToldCannotStore)
+        return;
+    sToldCannotStore = true;
+    PrefsShowMessage(TextOr(1020, kBuiltInCannotStore));
+}
+
+void BuildWinnableListFromText(int16_t game)
+{
+    char *text = nullptr;
+    if (!GetStringResource(static_cast<int16_t>(11000 + game), &text))
+        text = nullptr;
+    gWinnableGames[static_cast<size_t>(game)].FromText(text);
+}
+
+void LoadWinnableLists()
+{
+    for (int16_t game = 0; game < kNumGames; ++game) {
+        std::vector<uint8_t> bytes;
+        if (gDatabaseFile.ReadAlloc(kWinsType, game, bytes) != 0 ||
+            !gWinnableGames[static_cast<size_t>(game)].Decode(bytes))
+            BuildWinnableListFromText(game);
+    }
+}
+
+enum class Outcome { Loaded, Defaults, Recreate };
+
+Outcome OpenAndLoad(const std::string &path, const KPLRect &screen)
+{
+    const std::string dir = path.substr(0, path.rfind('/'));
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0)
+        return Outcome::Recreate;
+    if (gDatabaseFile.Open(path.c_str(), kOpenFlags, kOpenTag, 0) != 0)
+        return Outcome::Recreate;
+
+    int32_t size = 0;
+    if (gDatabaseFile.GetSize(kPrefType, 0, &size) != 0)
+        return Outcome::Defaults; // a new store
+    if (size != TAVPrefsRecord::kRecordSize)
+        return Outcome::Recreate;
+    std::vector<uint8_t> bytes;
+    if (gDatabaseFile.ReadAlloc(kPrefType, 0, bytes) != 0)
+        return Outcome::Defaults;
+    auto record = std::make_unique<TAVPrefsRecord>();
+    if (!record->Decode(bytes) || record->fVersion != TAVPrefsRecord::kVersion)
+        return Outcome::Recreate;
+    record->Check(screen);
+    gPrefsData = std::move(record);
+    gPrefsCreated = 0;
+    LoadWinnableLists();
+    return Outcome::Loaded;
+}
+
+void MakeDefaultPrefs(const KPLRect &screen)
+{
+    gPrefsData = std::make_unique<TAVPrefsRecord>();
+    gPrefsData->SetDefaults(screen);
+    for (int16_t game = 0; game < kNumGames; ++game) {
+        BuildWinnableListFromText(game);
+        CallHook(GetPrefsHooks().checkError);
+    }
+    gPrefsCreated = 1;
+}
+
+} // namespace
+
+std::string PrefsFilePath()
+{
+    std::string dir = vexa_getprefpath();
+    if (dir.empty()) {
+        const char *home = vexa_gethomedir();
+        dir = std::string(home ? home : ".") + "/.vexa/TAV";
+    }
+    // The name must stay a plain file name inside the per-user directory.
+    const char *name = TextOr(814, kBuiltInFileName);
+    if (!*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        name = kBuiltInFileName;
+    return dir + "/" + name;
+}
+
+void ConnectEngineRecords()
+{
+    TAVRecordLink link;
+    link.store = &gDatabaseFile;
+    link.findUnusedKey = FindUnusedKey;
+    link.savedGameKey = []() -> int16_t * { return gPlayer ? &gPlayer->fSavedGameKey : nullptr; };
+    link.bankedSeconds = []() -> uint32_t * { return gPlayer ? &gPlayer->fBankedSeconds : nullptr; };
+    link.savePrefsData = SavePrefsData;
+    SetRecordLink(std::move(link));
+}
+
+void GetPreferences()
+{
+    ConnectEngineRecords();
+    gDatabaseFile.Close();
+    gPrefsData.reset();
+    sToldCannotStore = false;
+
+    if (vexa_getconfig_bool("deleteprefs"))
+        DeletePrefsFile();
+    const std::string path = PrefsFilePath();
+    const KPLRect screen = PrefsMainScreen();
+
+    Outcome outcome = OpenAndLoad(path, screen);
+    if (outcome == Outcome::Recreate) {
+        DeleteOldPrefsFileAndCreateNewEmptyOne(path);
+        outcome = Outcome::Defaults;
+    }
+    if (outcome == Outcome::Defaults)
+        MakeDefaultPrefs(screen);
+    // Another copy of the game holds the store: this one may read but not write.
+    if (gDatabaseFile.IsLockedElsewhere())
+        TellCannotStore();
+
+    gWindowSize = gPrefsData->fWindowSize;
+    gGameChoice = gPrefsData->fGameChoice;
+    gCurrentPlayer = 0;
+    gWindowWidth = static_cast<int16_t>(gPrefsData->fWindowWidth);
+    gWindowHeight = static_cast<int16_t>(gPrefsData->fWindowHeight);
+}
+
+void DeletePrefsFile()
+{
+    const std::string path = PrefsFilePath();
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        g_warning("Could not delete the preferences file %s: %s", path.c_str(), g_strerror(errno));
+}
+
+void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string &path)
+{
+    gDatabaseFile.Close();
+    gPrefsData.reset();
+
+    std::string message = TextOr(1007, kBuiltInRecreated);
+    std::string notice;
+    const bool existed = FileExists(path);
+    const bool kept = existed && SetDamagedStoreAside(path, &notice);
+    if (kept)
+        message += "\n" + notice;
+    PrefsShowMessage(message.c_str());
+    if (existed && !kept) {
+        // Never replace a file that could not be kept: it stays as it is and
+        // this run goes on without a store.
+        g_warning("Could not keep the damaged preferences file %s: %s", path.c_str(), g_strerror(errno));
+        return;
+    }
+    if (gDatabaseFile.Open(path.c_str(), kOpenFlags, kOpenTag, 0) != 0)
+        Beep();
+}
+
+bool SetDamagedStoreAside(const std::string &path, std::string *notice)
+{
+    const std::string backup = path + ".bak";
+    if (std::rename(path.c_str(), backup.c_str()) != 0)
+        return false;
+    *notice = TextWith(TextOr(1021, kBuiltInKeptAs), backup);
+    return true;
+}
+
+int16_t FindUnusedKey(int32_t type)
+{
+    if (gDatabaseFile.IsWritable()) {
+        int32_t status = 0;
+        // Random draws find a free id at once in any store the program makes;
+        // the walk below only serves a store that is nearly full.
+        for (int draw = 0; draw < 1000; ++draw) {
+            const auto id = static_cast<int16_t>(GetRandom(kKeyRange));
+            status = gDatabaseFile.Exists(type, id);
+            if (status == KPLKeyFile::kNotFound)
+                return id;
+            if (status != 0)
+                break;
+        }
+        for (int16_t id = 0; status == 0 && id < kKeyRange; ++id) {
+            status = gDatabaseFile.Exists(type, id);
+            if (status == KPLKeyFile::kNotFound)
+                return id;
+        }
+    }
+    TellCannotStore();
+    return -1;
+}
+
+void SavePrefsData()
+{
+    if (!gPrefsData)
+        return;
+    TAVPrefsRecord &record = *gPrefsData;
+    record.fSaveCounter = static_cast<int16_t>((record.fSaveCounter + 1) % TAVPrefsRecord::kSavesPerCompaction);
+    record.fWindowSize = gWindowSize;
+    record.fWindowWidth = gWindowWidth;
+    record.fWindowHeight = gWindowHeight;
+    record.fGameChoice = gGameChoice;
+    SetText(record.fPlayerName, gPlayer ? gPlayer->fPlayerName.data() : "");
+    record.fNumPlayers = static_cast<uint16_t>(gNumPlayers);
+
+    std::array<uint8_t, TAVPrefsRecord::kRecordSize> bytes;
+    record.Encode(bytes);
+    gDatabaseFile.Write(kPrefType, 0, TAVPrefsRecord::kRecordSize, bytes.data());
+    for (int16_t game = 0; game < kNumGames; ++game) {
+        const std::vector<uint8_t> list = gWinnableGames[static_cast<size_t>(game)].Encode();
+        gDatabaseFile.Write(kWinsType, game, static_cast<int32_t>(list.size()), list.data());
+    }
+    if (gPlayer)
+        gPlayer->SaveToPrefs();
+    if (record.fSaveCounter == 0)
+        gDatabaseFile.Compress();
+}
+
+void SaveUndoHistory(CPlayer &player)
+{
+    std::vector<uint8_t> header, moves;
+    gUndoManager.SaveUndoRecords(header, moves);
+    if (player.fUndoKey == -1)
+        player.fUndoKey = FindUnusedKey(kUndhType);
+    if (player.fUndoKey == -1)
+        return;
+    if (int32_t err = gDatabaseFile.Write(kUndhType, player.fUndoKey, static_cast<int32_t>(header.size()), header.data()))
+        VDebugStr("Error in CUndoManager::SaveUndo - Error #%d", err);
+    if (int32_t err = gDatabaseFile.Write(kUndmType, player.fUndoKey, static_cast<int32_t>(moves.size()), moves.data()))
+        VDebugStr("Error saving moves in SaveUndo - Error #%d", err);
+}
+
+void LoadUndoHistory(CPlayer &player)
+{
+    if (player.fUndoKey == -1) {
+        VDebugStr("Player has no undo header information yet");
+        gUndoManager.IUndoManager();
+        return;
+    }
+    std::vector<uint8_t> header, moves;
+    if (int32_t err = gDatabaseFile.ReadAlloc(kUndhType, player.fUndoKey, header))
+        VDebugStr("Error loading Undo Header in CUndoManager::Load - Error #%d", err);
+    if (int32_t err = gDatabaseFile.ReadAlloc(kUndmType, player.fUndoKey, moves))
+        VDebugStr("Error loading moves in CUndoManager::Load - Error #%d", err);
+    // Moves name piles of the game they were made in; before its table
+    // exists any pile number a game can have is taken.
+    gUndoManager.LoadUndoRecords(header, moves, gGame ? gGame->GetNumberOfPiles() : CGame::kMaxPiles);
+}

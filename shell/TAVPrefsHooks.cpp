@@ -1,0 +1,54 @@
+#include "TAVPrefsHooks.h"
+
+#include <utility>
+
+#include <glib.h>
+
+#include "KPLUtilities.h"
+
+namespace {
+TAVPrefsHooks sHooks;
+}
+
+void SetPrefsHooks(TAVPrefsHooks hooks)
+{
+    sHooks = std::move(hooks);
+}
+
+const TAVPrefsHooks &GetPrefsHooks()
+{
+    return sHooks;
+}
+
+void PrefsShowMessage(const char *text)
+{
+    if (sHooks.showMessage)
+        sHooks.showMessage(text);
+    else
+        g_message("%s", text);
+}
+
+int16_t PrefsAreYouSure(int16_t textId)
+{
+    if (sHooks.areYouSure)
+        return sHooks.areYouSure(textId);
+    g_message("Question %d answered no: no dialog to ask it.", textId);
+    return 0;
+}
+
+void PrefsExitProgram()
+{
+    if (sHooks.exitProgram)
+        sHooks.exitProgram();
+    else
+        ExitToShell();
+}
+
+KPLRect PrefsMainScreen()
+{
+    if (sHooks.mainScreen)
+        return sHooks.mainScreen();
+    KPLRect screen;
+    GetMainScreen(&screen);
+    return screen;
+}

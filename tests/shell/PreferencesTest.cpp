@@ -1,0 +1,351 @@
+#include <cstring>
+#include <functional>
+
+#include "FakeDeal.h"
+#include "PrefsTestEnv.h"
+#include "RecordFixture.h"
+
+namespace {
+
+using namespace prefs_test;
+
+const int32_t kPref = Type("pref");
+const int32_t kWins = Type("Wins");
+const int32_t kPlyr = Type("plyr");
+const int32_t kSave = Type("save");
+const int32_t kUndh = Type("undh");
+const int32_t kUndm = Type("undm");
+
+Bytes PrefFixture(uint16_t version = 1)
+{
+    Bytes bytes = LoadRecordFixture("pref.hex");
+    PutBE16(bytes.data(), version);
+    return bytes;
+}
+
+Bytes PlayerBytes(const CPlayer &player)
+{
+    Bytes out(CPlayer::kRecordSize);
+    player.Encode(std::span<uint8_t, CPlayer::kRecordSize>(out.data(), out.size()));
+    return out;
+}
+
+using Preferences = PrefsEnv;
+
+TEST_F(Preferences, FirstStartMakesAStoreAndAPlayerThatTheNextStartLoads)
+{
+    GetPreferences();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(FileBytes(PrefsFile()).size(), 140u);
+    EXPECT_EQ(gPrefsCreated, 1);
+    EXPECT_EQ(gWindowSize, 6);
+    EXPECT_EQ(gWindowWidth, 1210);
+    EXPECT_EQ(gWindowHeight, 740);
+    EXPECT_EQ(gPrefsData->fWindowTop, 142);
+    EXPECT_EQ(gPrefsData->fWindowLeft, 35);
+    EXPECT_EQ(gGameChoice, 12);
+
+    LoadOrCreatePlayers();
+    ASSERT_EQ(gPlayer, &gPlayers[0]);
+    EXPECT_EQ(gNumPlayers, 1);
+    EXPECT_STREQ(gPlayer->fPlayerName.data(), "Sample Player");
+    EXPECT_STREQ(gPlayer->fBackgroundName.data(), "Random Any Type");
+    for (int16_t key : {gPlayer->fPlayerKey, gPlayer->fUndoKey}) {
+        EXPECT_GE(key, 0);
+        EXPECT_LE(key, 32766);
+    }
+    EXPECT_EQ(gPlayer->fSavedGameKey, -1); // no deal yet, so no 'save'
+    Bytes header, moves;
+    gUndoManager.SaveUndoRecords(header, moves);
+    EXPECT_EQ(StoredRecord(PrefsFile(), kUndh, gPlayer->fUndoKey), header);
+    EXPECT_EQ(StoredRecord(PrefsFile(), kUndm, gPlayer->fUndoKey), moves);
+
+    // A few moves, two of them undone: the history survives the restart.
+    gUndoManager.AddMove(6, 7, 14, 1, 0);
+    gUndoManager.AddForceMove(6, 6, 6, 6, 1);
+    gUndoManager.AddMove(7, 3, 6, 6, 0);
+    gUndoManager.fCurrent = 2;
+    gPlayer->fUndosThisGame = 1;
+    EXPECT_EQ(gUndoManager.UndosThisGame(), 1); // the manager counts into the player
+    gPlayer->fWins[12] = 3;
+    gGameChoice = 0;
+    SavePrefsData();
+    const int16_t key = gPlayer->fPlayerKey;
+    EXPECT_EQ(StoredRecord(PrefsFile(), kPlyr, key), PlayerBytes(*gPlayer));
+    EXPECT_EQ(StoredCount(PrefsFile(), kWins), 23);
+    EXPECT_EQ(StoredRecord(PrefsFile(), kPref, 0).size(), static_cast<size_t>(TAVPrefsRecord::kRecordSize));
+
+    // The next start.
+    ResetPrefsState();
+    SetPrefsHooks(RecordingHooks());
+    GetPreferences();
+    EXPECT_EQ(gPrefsCreated, 0);
+    EXPECT_EQ(gGameChoice, 0);
+    LoadOrCreatePlayers();
+    ASSERT_EQ(gPlayer, &gPlayers[0]);
+    EXPECT_EQ(gPlayer->fPlayerKey, key);
+    EXPECT_EQ(gPlayer->fWins[12], 3u);
+    EXPECT_EQ(gPlayer->fUndosThisGame, 1u);
+    EXPECT_EQ(gUndoManager.GetNumMoves(), 3);
+    EXPECT_EQ(gUndoManager.GetCurrent(), 2);
+    EXPECT_EQ(gUndoManager.GetEntry(2).fForce, 1);
+    EXPECT_EQ(gUndoManager.GetEntry(3).fTo, 6);
+    EXPECT_EQ(gCanDoRedo, 1);
+    EXPECT_EQ(gSavedGame.IsNoGame(), true);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(Preferences, RecreatesADamagedStoreAndKeepsTheOldFileBesideIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"an empty file", [this] { PutFile(PrefsFile(), {}); }},
+        {"a file under 12 bytes", [this] { PutFile(PrefsFile(), {0xFF, 0xFF, 0, 0, 0, 1}); }},
+        {"a 'pref' one byte short", [this] {
+             Bytes pref = PrefFixture();
+             pref.pop_back();
+             MakeStore(PrefsFile(), {{kPref, 0, pref}});
+         }},
+        {"a 'pref' of a newer version", [this] { MakeStore(PrefsFile(), {{kPref, 0, PrefFixture(2)}}); }},
+        {"a table pointing past the end", [this] {
+             MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+             Bytes file = FileBytes(PrefsFile());
+             file.resize(file.size() - 100);
+             PutFile(PrefsFile(), file);
+         }},
+    };
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        fs::remove(PrefsFile() + ".bak");
+        c.make();
+        const Bytes damaged = FileBytes(PrefsFile());
+
+        GetPreferences();
+        ASSERT_EQ(messages_.size(), 1u) << c.what;
+        EXPECT_NE(messages_[0].find("damaged"), std::string::npos) << c.what;
+        EXPECT_NE(messages_[0].find(PrefsFile() + ".bak"), std::string::npos) << c.what;
+        EXPECT_EQ(FileBytes(PrefsFile() + ".bak"), damaged) << c.what;
+        EXPECT_EQ(FileBytes(PrefsFile()).size(), 140u) << c.what;
+        EXPECT_TRUE(gDatabaseFile.IsWritable()) << c.what;
+        EXPECT_EQ(gPrefsCreated, 1) << c.what;
+        EXPECT_EQ(gWindowSize, 6) << c.what;
+        EXPECT_EQ(gGameChoice, 12) << c.what;
+    }
+}
+
+TEST_F(Preferences, LoadsAStoredRecordWithItsValuesBroughtIntoRange)
+{
+    Bytes pref = PrefFixture();
+    PutBE16(&pref[2], 9);    // size index
+    PutBE16(&pref[16], 40);  // game index
+    MakeStore(PrefsFile(), {{kPref, 0, pref}});
+    GetPreferences();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(gPrefsCreated, 0);
+    EXPECT_EQ(gWindowSize, 6);
+    EXPECT_EQ(gWindowWidth, 1210);
+    EXPECT_EQ(gGameChoice, 12);
+    EXPECT_EQ(gPrefsData->fWindowTop, 20);
+    EXPECT_EQ(gPrefsData->fSaveCounter, 7);
+}
+
+TEST_F(Preferences, AStoreWithoutPrefStartsFromDefaultsSilently)
+{
+    MakeStore(PrefsFile(), {{Type("bgPt"), 0, Bytes(8, 1)}});
+    GetPreferences();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(gPrefsCreated, 1);
+    EXPECT_FALSE(fs::exists(PrefsFile() + ".bak"));
+    EXPECT_EQ(StoredCount(PrefsFile(), Type("bgPt")), 1);
+}
+
+TEST_F(Preferences, AMissingWinnableListComesFromItsText)
+{
+    LoadTexts("11010 \"3 a b c\"\n11011 \"3 d e\"\n11012 \"2 1 2\"\n");
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}, {kWins, 12, Bytes{0, 0, 0, 1, 0, 0, 0, 9}}});
+    GetPreferences();
+    EXPECT_EQ(gWinnableGames[10].Seeds(), (std::vector<uint32_t>{0xA, 0xB, 0xC}));
+    EXPECT_EQ(gWinnableGames[11].Seeds(), (std::vector<uint32_t>{0xD, 0xE}));
+    EXPECT_EQ(gWinnableGames[12].Seeds(), std::vector<uint32_t>{9}); // the record, not the text
+    EXPECT_EQ(gWinnableGames[0].Count(), 0u);
+
+    ResetPrefsState();
+    LoadTexts("11010 \"1 f\"\n");
+    GetPreferences(); // defaults: every list from its text
+    EXPECT_EQ(gWinnableGames[10].Seeds(), std::vector<uint32_t>{0xF});
+}
+
+TEST_F(Preferences, EveryTenthSaveCompactsTheStore)
+{
+    GetPreferences();
+    LoadOrCreatePlayers();
+    std::vector<int16_t> counters;
+    for (int save = 1; save <= 10; ++save) {
+        gWinnableGames[3].Append(static_cast<uint32_t>(save)); // grows 'Wins' 3: dead space
+        SavePrefsData();
+        const Bytes pref = StoredRecord(PrefsFile(), kPref, 0);
+        counters.push_back(static_cast<int16_t>(GetBE16(&pref[42])));
+        KPLKeyInfo info;
+        ASSERT_EQ(gDatabaseFile.GetInfo(&info), 0);
+        if (save < 10)
+            EXPECT_GT(info.fileSize, info.bytesInUse) << save;
+        else
+            EXPECT_EQ(info.fileSize, info.bytesInUse);
+    }
+    EXPECT_EQ(counters, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+    EXPECT_EQ(StoredRecord(PrefsFile(), kWins, 3).size(), 44u);
+}
+
+TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
+{
+    // No store at all: no id, one message however often it is asked.
+    EXPECT_EQ(FindUnusedKey(kPlyr), -1);
+    EXPECT_EQ(FindUnusedKey(kSave), -1);
+    CPlayer player;
+    player.SaveStatsToPrefs();
+    EXPECT_EQ(player.fPlayerKey, -1);
+    EXPECT_EQ(messages_.size(), 1u);
+
+    // An open store: ids already taken are drawn past.
+    GetPreferences();
+    SetRandSeed(7);
+    const auto first = static_cast<int16_t>(GetRandom(32767));
+    const auto second = static_cast<int16_t>(GetRandom(32767));
+    ASSERT_NE(first, second);
+    ASSERT_EQ(gDatabaseFile.Write(kSave, first, 4, "abcd"), 0);
+    SetRandSeed(7);
+    EXPECT_EQ(FindUnusedKey(kSave), second);
+    SetRandSeed(7);
+    EXPECT_EQ(FindUnusedKey(kPlyr), first);
+}
+
+TEST_F(Preferences, AStoreHeldByAnotherCopyIsReadAndThePlayerToldOnce)
+{
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+    KPLKeyFile other;
+    ASSERT_EQ(other.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
+    GetPreferences();
+    EXPECT_EQ(gPrefsCreated, 0);
+    EXPECT_EQ(gGameChoice, 5);
+    EXPECT_FALSE(gDatabaseFile.IsWritable());
+    LoadOrCreatePlayers();
+    SavePrefsData();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos);
+    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 0);
+}
+
+TEST_F(Preferences, LoadsNoMorePlayersThanTheTableHolds)
+{
+    CPlayer a, b, c;
+    a.IPlayer("A");
+    b.IPlayer("B");
+    c.IPlayer("C");
+    a.fWins[0] = 11;
+    a.fPlayerKey = 999; // the id it is stored under wins
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()},
+                            {kPlyr, 300, PlayerBytes(b)},
+                            {kPlyr, 20, PlayerBytes(a)},
+                            {kPlyr, 4000, PlayerBytes(c)}});
+    GetPreferences();
+    LoadOrCreatePlayers();
+    EXPECT_EQ(exits_, 0);
+    EXPECT_EQ(gNumPlayers, 1);
+    ASSERT_EQ(gPlayer, &gPlayers[0]);
+    EXPECT_STREQ(gPlayer->fPlayerName.data(), "A");
+    EXPECT_EQ(gPlayer->fPlayerKey, 20);
+    EXPECT_EQ(gPlayer->fWins[0], 11u);
+    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 3); // the others stay in the file
+}
+
+TEST_F(Preferences, APlayerRecordOfTheWrongSizeSetsTheStoreAsideAndEnds)
+{
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}, {kPlyr, 5, Bytes(100, 7)}});
+    const Bytes before = FileBytes(PrefsFile());
+    GetPreferences();
+    LoadOrCreatePlayers();
+    EXPECT_EQ(exits_, 1);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("player record"), std::string::npos);
+    EXPECT_NE(messages_[0].find(".bak"), std::string::npos);
+    EXPECT_EQ(FileBytes(PrefsFile() + ".bak"), before);
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    EXPECT_FALSE(gDatabaseFile.IsOpen());
+}
+
+TEST_F(Preferences, DeletePrefsOptionStartsAfresh)
+{
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+    vexa_insertconfig("deleteprefs", "1");
+    GetPreferences();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(gPrefsCreated, 1);
+    EXPECT_FALSE(fs::exists(PrefsFile() + ".bak"));
+    EXPECT_EQ(StoredCount(PrefsFile(), kPref), 0);
+}
+
+TEST_F(Preferences, TheFileNameComesFromItsTextOrTheBuiltInName)
+{
+    const std::string dir = home_ + "/.vexa/TAV/";
+    struct Case {
+        const char *texts;
+        std::string file;
+    } cases[] = {
+        {"", dir + "TAV.prefs"},
+        {"814 \"My.prefs\"\n", dir + "My.prefs"},
+        {"814 \"\"\n", dir + "TAV.prefs"},
+        {"814 \"../elsewhere\"\n", dir + "TAV.prefs"},
+    };
+    for (const Case &c : cases) {
+        CloseDB();
+        LoadTexts(c.texts);
+        EXPECT_EQ(PrefsFilePath(), c.file) << c.texts;
+    }
+}
+
+TEST_F(Preferences, ASaveStoresTheDealAndTheOptionsAndApplyingRestoresThem)
+{
+    uint32_t now = 5000;
+    SetSecondsClock([&] { return now; });
+    GetPreferences();
+    LoadOrCreatePlayers();
+    FakeDeal deal = FakeDeal::Dealt(13, 4);
+    deal.startTime = 4990;
+    deal.seed = 31337;
+    SetCurrentDeal(&deal);
+    gTimer.ITimer();
+    gGameChoice = 0;
+    gSoundOn = 0;
+    gShowScore = 9;
+
+    gPlayer->SaveToPrefs();
+    EXPECT_GE(gPlayer->fSavedGameKey, 0);
+    EXPECT_EQ(gPlayer->fBankedSeconds, 10u);
+    EXPECT_EQ(deal.startTime, 5000u);
+    EXPECT_EQ(gPlayer->fSoundOn, 0);
+    EXPECT_EQ(gPlayer->fShowScore, 1);
+    const Bytes save = StoredRecord(PrefsFile(), kSave, gPlayer->fSavedGameKey);
+    ASSERT_EQ(save.size(), static_cast<size_t>(CSavedGame::kRecordSize));
+    EXPECT_EQ(GetBE32(&save[52]), 31337u);
+
+    std::vector<uint8_t> faces;
+    TAVPrefsHooks hooks = RecordingHooks();
+    hooks.setHiddenCardFaces = [&](uint8_t on) { faces.push_back(on); };
+    SetPrefsHooks(hooks);
+    gSoundOn = 1;
+    gGameChoice = 5;
+    gSavedGame.ISavedGame();
+    gPlayer->UsePrefs();
+    EXPECT_EQ(gSoundOn, 0);
+    EXPECT_EQ(gGameChoice, 0);
+    EXPECT_EQ(gSavedGame.fSeed, 31337u);
+    SetText(gPlayer->fPlayerName, "Vivera");
+    gPlayer->UsePrefs();
+    EXPECT_EQ(faces, (std::vector<uint8_t>{0, 1}));
+}
+
+} // namespace
