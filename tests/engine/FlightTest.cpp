@@ -206,9 +206,11 @@ TEST_F(FlightFrames, RunIsDrawnOnceIntoTheMovingPileAndFliesFromItsOwnPlace)
     for (const Frame &f : frames)
         EXPECT_EQ(f.image.bottom - f.image.top, height);
     const KPLRect source{0, 0, height, gCardWidth};
-    for (const Request &r : Log())
-        if (r.view == '2' && r.mode == 7)
+    for (const Request &r : Log()) {
+        if (r.view == '2' && r.mode == 7) {
             EXPECT_EQ(r.src, source);
+        }
+    }
     // The first frame restores the run's own place: the flight starts there.
     EXPECT_EQ(frames.front().shown->dest, RectUnion(start, frames.front().image));
     EXPECT_EQ(frames.back().image, (KPLRect{to.top, to.left, static_cast<int16_t>(to.top + height), to.right}));

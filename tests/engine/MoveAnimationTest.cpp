@@ -59,8 +59,9 @@ TEST_F(MoveAnimation, AReturnFliesBackShortlyFromCloseByAndLongerFromFarther)
         EXPECT_EQ(Frames(Log()).size(), c.frames) << c.what;
         EXPECT_EQ(sounds, c.sounds) << c.what;
         EXPECT_EQ(PileText(g, 3), "KS 8H 7S 6D") << c.what;
-        if (c.frames == 0 && c.firstCard == 4)
+        if (c.frames == 0 && c.firstCard == 4) {
             EXPECT_TRUE(WindowRequests().empty()) << c.what << ": nothing moves on the screen";
+        }
     }
 }
 
