@@ -170,6 +170,11 @@ void KPLSetDialogFocusHandler(KPLDialogFocusHandler handler)
     sFocusHandler = handler;
 }
 
+KPLDialogFocusHandler KPLGetDialogFocusHandler()
+{
+    return sFocusHandler;
+}
+
 short KPLFileSpec::GetDialog()
 {
     if (!HaveDisplay())

@@ -68,10 +68,12 @@ std::string KPLUserDirectory(const char *prefPath, const char *home);
 // Does nothing; nothing counts files.
 inline short CountFiles() { return 0; }
 
-// Called with true and false as a file dialog gains and loses the focus (the
-// shell lets the music follow the focus). Null: nothing is called.
+// Called with true and false as a dialog (a file dialog or a dialog of the
+// kit) gains and loses the focus (the shell lets the music follow the focus).
+// Null: nothing is called.
 using KPLDialogFocusHandler = void (*)(bool focused);
 void KPLSetDialogFocusHandler(KPLDialogFocusHandler handler);
+KPLDialogFocusHandler KPLGetDialogFocusHandler();
 
 // The working directory at start-up, set by the application base.
 extern KPLFileSpec gAppsFolder;

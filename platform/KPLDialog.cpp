@@ -1,0 +1,499 @@
+#include "KPLDialog.h"
+
+#include <utility>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
+
+#include "KPLImage.h"
+#include "KPLWindow.h"
+
+namespace {
+
+KPLDialogIdleHandler sIdleHandler = nullptr;
+
+constexpr guint kIdleIntervalMs = 50;
+constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
+const char *const kChildSizeData = "kpl-child-size";
+const char *const kListPercentData = "kpl-list-percents";
+
+GtkAlign AlignOf(float a)
+{
+    if (a <= 0.25f)
+        return GTK_ALIGN_START;
+    if (a >= 0.75f)
+        return GTK_ALIGN_END;
+    return GTK_ALIGN_CENTER;
+}
+
+// Texts come from the resource text file; a byte that is not UTF-8 must not
+// blank the whole label.
+std::string ValidText(const std::string &text)
+{
+    if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr))
+        return text;
+    gchar *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    std::string out = valid;
+    g_free(valid);
+    return out;
+}
+
+gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
+{
+    if (KPLDialogFocusHandler handler = KPLGetDialogFocusHandler())
+        handler(event->in != 0);
+    return FALSE;
+}
+
+void RunClickHandler(GtkWidget *, gpointer data)
+{
+    (*static_cast<std::function<void()> *>(data))();
+}
+
+void ToggleFlagOf(GtkWidget *, gpointer flag)
+{
+    KPLToggleFlag(static_cast<int32_t *>(flag));
+}
+
+// The columns of a list follow its scrolled window's width in fixed shares.
+void SizeListColumns(GtkWidget *, GdkRectangle *allocation, gpointer list)
+{
+    auto *percents = static_cast<std::vector<int> *>(g_object_get_data(G_OBJECT(list), kListPercentData));
+    if (!percents)
+        return;
+    for (guint i = 0; i < percents->size(); ++i) {
+        GtkTreeViewColumn *column = gtk_tree_view_get_column(GTK_TREE_VIEW(list), static_cast<gint>(i));
+        if (!column)
+            break;
+        const int width = allocation->width * (*percents)[i] / 100;
+        if (width > 0 && gtk_tree_view_column_get_fixed_width(column) != width)
+            gtk_tree_view_column_set_fixed_width(column, width);
+    }
+}
+
+void DeletePercents(gpointer data)
+{
+    delete static_cast<std::vector<int> *>(data);
+}
+
+// Lets the toolkit finish the dialog's disappearance without waiting for an
+// event that may never come.
+void SettleEvents()
+{
+    for (int i = 0; i < 100 && gtk_events_pending(); ++i)
+        gtk_main_iteration_do(FALSE);
+}
+
+} // namespace
+
+KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue)
+{
+    if (keyValue == GDK_KEY_Return && keys == KPLDialogKeys::kOkCancel)
+        return KPLKeyAnswer::kOk;
+    if (keyValue == GDK_KEY_Return && keys == KPLDialogKeys::kClose)
+        return KPLKeyAnswer::kCancel;
+    if (keyValue == GDK_KEY_Escape && keys == KPLDialogKeys::kOkCancel)
+        return KPLKeyAnswer::kCancel;
+    return KPLKeyAnswer::kNothing;
+}
+
+void KPLToggleFlag(int32_t *flag)
+{
+    if (flag)
+        *flag = *flag == 0 ? 1 : 0;
+}
+
+void KPLSetDialogIdleHandler(KPLDialogIdleHandler handler)
+{
+    sIdleHandler = handler;
+}
+
+KPLDialog::KPLDialog(std::string key, KPLDialogKind kind) : fKey(std::move(key))
+{
+    if (!gdk_display_get_default())
+        return;
+    GtkWidget *window = gtk_window_new(kind == KPLDialogKind::kPopup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    fWindow = GTK_WIDGET(g_object_ref_sink(window));
+    if (kind == KPLDialogKind::kDialog)
+        gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+    g_object_set_data(G_OBJECT(window), fKey.c_str(), window);
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+    if (gKPLWindow && gKPLWindow->window)
+        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gKPLWindow->window));
+
+    gtk_widget_add_events(window, GDK_KEY_RELEASE_MASK);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(FocusChanged), nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(FocusChanged), nullptr);
+    g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+    g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+}
+
+KPLDialog::~KPLDialog()
+{
+    if (fIdleSource)
+        g_source_remove(fIdleSource);
+    if (fDelaySource)
+        g_source_remove(fDelaySource);
+    if (fWindow) {
+        g_signal_handlers_disconnect_by_data(fWindow, this);
+        gtk_widget_destroy(fWindow);
+        g_object_unref(std::exchange(fWindow, nullptr));
+    }
+}
+
+void KPLDialog::SetTitle(const std::string &title)
+{
+    if (fWindow)
+        gtk_window_set_title(GTK_WINDOW(fWindow), ValidText(title).c_str());
+}
+
+void KPLDialog::SetBorderWidth(int16_t width)
+{
+    if (fWindow)
+        gtk_container_set_border_width(GTK_CONTAINER(fWindow), static_cast<guint>(width < 0 ? 0 : width));
+}
+
+void KPLDialog::SetResizable(bool resizable)
+{
+    if (fWindow)
+        gtk_window_set_resizable(GTK_WINDOW(fWindow), resizable);
+}
+
+void KPLDialog::SetKeys(KPLDialogKeys keys)
+{
+    fKeys = keys;
+}
+
+GtkWidget *KPLDialog::Widget(const std::string &key) const
+{
+    if (!fWindow)
+        return nullptr;
+    return static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(fWindow), key.c_str()));
+}
+
+std::string KPLDialog::LabelText(const std::string &key) const
+{
+    GtkWidget *w = Widget(key);
+    if (!w || !GTK_IS_LABEL(w))
+        return {};
+    return gtk_label_get_text(GTK_LABEL(w));
+}
+
+void KPLDialog::Place(const std::string &key, GtkWidget *child, const KPLPlace &place)
+{
+    g_object_ref_sink(child);
+    GtkWidget *parent = Widget(place.parent);
+    if (!parent || !GTK_IS_CONTAINER(parent)) {
+        g_warning("The dialog %s has no container %s for %s", fKey.c_str(), place.parent.c_str(), key.c_str());
+        gtk_widget_destroy(child);
+        g_object_unref(child);
+        return;
+    }
+    const int padding = place.padding < 0 ? 0 : place.padding;
+    if (GTK_IS_GRID(parent)) {
+        // A table cell holds an empty filler until its child comes.
+        if (GtkWidget *filler = gtk_grid_get_child_at(GTK_GRID(parent), place.column, place.row))
+            gtk_widget_destroy(filler);
+        gtk_widget_set_hexpand(child, place.expand);
+        gtk_widget_set_vexpand(child, place.expand);
+        gtk_widget_set_halign(child, place.fill ? GTK_ALIGN_FILL : GTK_ALIGN_CENTER);
+        gtk_widget_set_valign(child, place.fill ? GTK_ALIGN_FILL : GTK_ALIGN_CENTER);
+        gtk_widget_set_margin_start(child, padding);
+        gtk_widget_set_margin_end(child, padding);
+        gtk_widget_set_margin_top(child, padding);
+        gtk_widget_set_margin_bottom(child, padding);
+        gtk_grid_attach(GTK_GRID(parent), child, place.column, place.row, 1, 1);
+    } else if (GTK_IS_BOX(parent)) {
+        if (auto *size = static_cast<int16_t *>(g_object_get_data(G_OBJECT(parent), kChildSizeData));
+            size && GTK_IS_BUTTON(child))
+            gtk_widget_set_size_request(child, size[kChildSizeWidth], size[kChildSizeHeight]);
+        if (place.atEnd)
+            gtk_box_pack_end(GTK_BOX(parent), child, place.expand, place.fill, static_cast<guint>(padding));
+        else
+            gtk_box_pack_start(GTK_BOX(parent), child, place.expand, place.fill, static_cast<guint>(padding));
+    } else {
+        gtk_widget_set_margin_start(child, padding);
+        gtk_widget_set_margin_end(child, padding);
+        gtk_widget_set_margin_top(child, padding);
+        gtk_widget_set_margin_bottom(child, padding);
+        gtk_container_add(GTK_CONTAINER(parent), child);
+    }
+    if (place.xAlign >= 0.0f)
+        gtk_widget_set_halign(child, AlignOf(place.xAlign));
+    if (place.yAlign >= 0.0f)
+        gtk_widget_set_valign(child, AlignOf(place.yAlign));
+    g_object_set_data(G_OBJECT(fWindow), key.c_str(), child);
+    gtk_widget_show(child);
+    g_object_unref(child);
+}
+
+void KPLDialog::AddBox(const std::string &key, const KPLPlace &place, bool vertical, int16_t spacing,
+                       bool homogeneous)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *box = gtk_box_new(vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, spacing);
+    gtk_box_set_homogeneous(GTK_BOX(box), homogeneous);
+    Place(key, box, place);
+}
+
+void KPLDialog::AddButtonBox(const std::string &key, const KPLPlace &place, KPLButtonBoxLayout layout,
+                             int16_t childWidth, int16_t childHeight)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *box = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+    if (layout == KPLButtonBoxLayout::kSpread)
+        gtk_button_box_set_layout(GTK_BUTTON_BOX(box), GTK_BUTTONBOX_SPREAD);
+    auto *size = static_cast<int16_t *>(g_malloc(2 * sizeof(int16_t)));
+    size[kChildSizeWidth] = childWidth;
+    size[kChildSizeHeight] = childHeight;
+    g_object_set_data_full(G_OBJECT(box), kChildSizeData, size, g_free);
+    Place(key, box, place);
+}
+
+void KPLDialog::AddLabel(const std::string &key, const KPLPlace &place, const std::string &text, float xAlign,
+                         float yAlign)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *label = gtk_label_new(ValidText(text).c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), xAlign);
+    gtk_label_set_yalign(GTK_LABEL(label), yAlign);
+    Place(key, label, place);
+}
+
+void KPLDialog::AddPicture(const std::string &key, const KPLPlace &place, int16_t pictureId, bool withMask)
+{
+    if (!fWindow)
+        return;
+    GdkPixbuf *pixbuf = LoadPixmap(pictureId, withMask);
+    if (!pixbuf)
+        g_error("Couldn't create pixmap");
+    GtkWidget *image = gtk_image_new_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+    g_object_set_data(G_OBJECT(image), kKPLPictureIdData, GINT_TO_POINTER(pictureId));
+    Place(key, image, place);
+}
+
+void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                          KPLKeyAnswer answer, int16_t width, int16_t height)
+{
+    AddButton(key, place, label, [this, answer] { Answer(answer); }, width, height);
+}
+
+void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                          std::function<void()> clicked, int16_t width, int16_t height)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *button = gtk_button_new_with_label(ValidText(label).c_str());
+    // The toolkit would activate a focused button on a key press; only the
+    // dialog's key release may answer.
+    gtk_widget_set_can_focus(button, FALSE);
+    auto &handler = fClickHandlers.emplace_back(std::make_unique<std::function<void()>>(std::move(clicked)));
+    g_signal_connect(button, "clicked", G_CALLBACK(RunClickHandler), handler.get());
+    Place(key, button, place);
+    if (width >= 0 || height >= 0)
+        gtk_widget_set_size_request(button, width, height);
+}
+
+void KPLDialog::AddCheckButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                               int32_t *flag)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *check = gtk_check_button_new_with_label(ValidText(label).c_str());
+    gtk_widget_set_can_focus(check, FALSE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), flag && *flag != 0);
+    g_signal_connect(check, "toggled", G_CALLBACK(ToggleFlagOf), flag);
+    Place(key, check, place);
+}
+
+void KPLDialog::AddTable(const std::string &key, const KPLPlace &place, int16_t rows, int16_t columns,
+                         bool homogeneous)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *grid = gtk_grid_new();
+    gtk_grid_set_row_homogeneous(GTK_GRID(grid), homogeneous);
+    gtk_grid_set_column_homogeneous(GTK_GRID(grid), homogeneous);
+    // Empty fillers keep the empty rows and columns of the table in the
+    // layout, as a fixed-size table does.
+    for (int16_t r = 0; r < rows; ++r)
+        for (int16_t c = 0; c < columns; ++c) {
+            GtkWidget *filler = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+            gtk_widget_set_hexpand(filler, homogeneous);
+            gtk_widget_set_vexpand(filler, homogeneous);
+            gtk_grid_attach(GTK_GRID(grid), filler, c, r, 1, 1);
+            gtk_widget_show(filler);
+        }
+    Place(key, grid, place);
+}
+
+void KPLDialog::AddEventBox(const std::string &key, const KPLPlace &place, bool closeOnClick)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *box = gtk_event_box_new();
+    gtk_widget_add_events(box, GDK_BUTTON_RELEASE_MASK | GDK_KEY_RELEASE_MASK);
+    if (closeOnClick)
+        g_signal_connect(box, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+    Place(key, box, place);
+}
+
+void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width, int16_t height)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_ALWAYS, GTK_POLICY_ALWAYS);
+    gtk_widget_set_size_request(scrolled, width, height);
+    Place(key, scrolled, place);
+}
+
+void KPLDialog::AddList(const std::string &key, const KPLPlace &place, const std::vector<std::string> &titles,
+                        const std::vector<int> &widthPercents)
+{
+    if (!fWindow || titles.empty())
+        return;
+    std::vector<GType> types(titles.size(), G_TYPE_STRING);
+    GtkListStore *store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
+    GtkWidget *list = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(list), TRUE);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        GtkTreeViewColumn *column = gtk_tree_view_column_new_with_attributes(
+            ValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
+        if (i < widthPercents.size())
+            gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+        gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
+    }
+    g_object_set_data_full(G_OBJECT(list), kListPercentData, new std::vector<int>(widthPercents), DeletePercents);
+    GtkWidget *parent = Widget(place.parent);
+    Place(key, list, place);
+    if (parent && Widget(key) == list)
+        g_signal_connect_object(parent, "size-allocate", G_CALLBACK(SizeListColumns), list, static_cast<GConnectFlags>(0));
+}
+
+void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::string> &cells)
+{
+    GtkWidget *list = Widget(key);
+    if (!list || !GTK_IS_TREE_VIEW(list))
+        return;
+    GtkListStore *store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(list)));
+    const gint columns = gtk_tree_model_get_n_columns(GTK_TREE_MODEL(store));
+    GtkTreeIter row;
+    gtk_list_store_append(store, &row);
+    for (gint i = 0; i < columns && static_cast<size_t>(i) < cells.size(); ++i)
+        gtk_list_store_set(store, &row, i, ValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
+}
+
+void KPLDialog::SelectListRow(const std::string &key, int row)
+{
+    GtkWidget *list = Widget(key);
+    if (!list || !GTK_IS_TREE_VIEW(list) || row < 0)
+        return;
+    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), path);
+    gtk_tree_path_free(path);
+}
+
+int32_t KPLDialog::RunModal()
+{
+    if (!fWindow)
+        return 0;
+    gtk_widget_show(fWindow);
+    gtk_grab_add(fWindow);
+    // A timeout, not an idle: the music needs a step now and then, not a
+    // processor kept busy for the whole time the dialog is up.
+    fIdleSource = g_timeout_add(kIdleIntervalMs, OnIdle, this);
+    if (fInputDelay > 0) {
+        fInputEnabled = false;
+        fDelaySource = g_timeout_add(fInputDelay, OnInputDelay, this);
+    }
+    fResult = 0;
+    fRunning = true;
+    gtk_main();
+    fRunning = false;
+
+    g_source_remove(std::exchange(fIdleSource, 0u));
+    if (fDelaySource)
+        g_source_remove(std::exchange(fDelaySource, 0u));
+    const int32_t result = fResult;
+    g_signal_handlers_disconnect_by_data(fWindow, this);
+    gtk_widget_destroy(fWindow);
+    g_object_unref(std::exchange(fWindow, nullptr));
+    SettleEvents();
+    return result;
+}
+
+void KPLDialog::Quit(bool ok)
+{
+    if (!fRunning)
+        return;
+    if (ok)
+        fResult = 1;
+    fRunning = false;
+    gtk_main_quit();
+}
+
+void KPLDialog::Answer(KPLKeyAnswer answer)
+{
+    if (answer != KPLKeyAnswer::kNothing)
+        Quit(answer == KPLKeyAnswer::kOk);
+}
+
+void KPLDialog::EnableInput()
+{
+    fInputEnabled = true;
+}
+
+int KPLDialog::OnKeyRelease(GtkWidget *, void *event, void *self)
+{
+    auto *dialog = static_cast<KPLDialog *>(self);
+    if (!dialog->fInputEnabled)
+        return FALSE;
+    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, static_cast<GdkEventKey *>(event)->keyval);
+    dialog->Answer(answer);
+    return answer != KPLKeyAnswer::kNothing;
+}
+
+int KPLDialog::OnButtonRelease(GtkWidget *, void *, void *self)
+{
+    auto *dialog = static_cast<KPLDialog *>(self);
+    if (!dialog->fInputEnabled)
+        return FALSE;
+    dialog->Quit(false);
+    return TRUE;
+}
+
+// The window manager's close ends the dialog like Cancel; the window itself
+// is destroyed after the loop.
+int KPLDialog::OnDelete(GtkWidget *, void *, void *self)
+{
+    static_cast<KPLDialog *>(self)->Quit(false);
+    return TRUE;
+}
+
+void KPLDialog::OnDestroy(GtkWidget *, void *self)
+{
+    static_cast<KPLDialog *>(self)->Quit(false);
+}
+
+int KPLDialog::OnIdle(void *)
+{
+    if (sIdleHandler)
+        sIdleHandler();
+    return G_SOURCE_CONTINUE;
+}
+
+int KPLDialog::OnInputDelay(void *self)
+{
+    auto *dialog = static_cast<KPLDialog *>(self);
+    dialog->fDelaySource = 0;
+    dialog->EnableInput();
+    return G_SOURCE_REMOVE;
+}

@@ -1,0 +1,268 @@
+// The statistics windows on a real X server, shown for a small player record
+// and read back cell by cell.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "DialogDriver.h"
+#include "DialogTestData.h"
+#include "FakeDeal.h"
+#include "KPLWindow.h"
+#include "TAVDeal.h"
+#include "TAVPrefsHooks.h"
+#include "TAVSecondsClock.h"
+#include "TAVStatistics.h"
+#include "TAVStatsWindow.h"
+
+namespace {
+
+class GtkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        KPLUseX11Backend();
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
+    }
+};
+const auto *sEnvironment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+constexpr int16_t kKlondike = 12, kPokerSquares = 14;
+constexpr uint32_t kNow = 1'000'000;
+
+using Table = std::vector<std::pair<std::string, std::string>>;
+
+// Columns 0 and 1 of the statistics table, row by row ("" for an empty cell).
+Table TableOf(GtkWidget *window)
+{
+    Table rows;
+    GtkWidget *table = Child(window, "NormalTable");
+    if (!table)
+        return rows;
+    for (int row = 0; row < 10; ++row) {
+        auto cell = [&](int column) {
+            GtkWidget *w = gtk_grid_get_child_at(GTK_GRID(table), column, row);
+            return w && GTK_IS_LABEL(w) ? std::string(gtk_label_get_text(GTK_LABEL(w))) : std::string();
+        };
+        rows.emplace_back(cell(0), cell(1));
+    }
+    return rows;
+}
+
+// Ann has played Poker Squares and Klondike and is now playing Klondike.
+class StatsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CPlayer &p = ann.Player();
+        p.fWins[kPokerSquares] = 3;
+        p.fGamesPlayed[kPokerSquares] = 4;
+        p.fTotalScore[kPokerSquares] = -20;
+        p.fTotalSeconds[kPokerSquares] = 5400;
+        p.fCurrentStreak[kPokerSquares] = 2;
+        p.fBestWinStreak[kPokerSquares] = 2;
+        p.fWorstLossStreak[kPokerSquares] = 1;
+        p.fQuickestWin[kPokerSquares] = 96;
+        p.fTotalSeconds[kKlondike] = 1800;
+        p.fBankedSeconds = 900;
+        deal.startTime = kNow - 300;
+        SetCurrentDeal(&deal);
+        SetSecondsClock([] { return kNow; });
+        gGameChoice = kKlondike;
+        gGameWon = 0;
+        gStatsTime = -1;
+    }
+    void TearDown() override
+    {
+        SetCurrentDeal(nullptr);
+        SetSecondsClock({});
+        SetChallengeTableSource({});
+        gPlayingChallengeGame = 0;
+        gGameStarted = 0;
+        gStatsTime = -1;
+        EXPECT_EQ(FindDialog("StatsWindow"), nullptr);
+        EXPECT_EQ(FindDialog("ChallengeStatsDlg"), nullptr);
+    }
+    DialogTestData data;
+    RecordedSounds ann{0, "Ann"};
+    FakeDeal deal;
+};
+
+// On request the window is titled with the game it shows, not the one
+// being played; the time in progress belongs to the game being played.
+TEST_F(StatsWindow, OnRequestItShowsTheRowsOfTheShownGame)
+{
+    gGameNumStatsToView = kPokerSquares;
+    gGameStatus = 24002;
+    gWhichPhrase = 0;
+    std::string title, wonLost, hint;
+    Table table;
+    std::vector<int> pictures;
+    bool okFocusable = true;
+    DialogDriver driver("StatsWindow", {Do([&](GtkWidget *w) {
+                                            title = gtk_window_get_title(GTK_WINDOW(w));
+                                            wonLost = LabelOf(Child(w, "WonLost"));
+                                            hint = LabelOf(Child(w, "hint"));
+                                            table = TableOf(w);
+                                            pictures = {PictureIdOf(Child(w, "pixmap1")),
+                                                        PictureIdOf(Child(w, "result")),
+                                                        PictureIdOf(Child(w, "phrase"))};
+                                            okFocusable = gtk_widget_get_can_focus(Child(w, "ok"));
+                                            EXPECT_TRUE(gtk_window_get_resizable(GTK_WINDOW(w)));
+                                            EXPECT_EQ(gtk_grab_get_current(), w);
+                                            ReleaseKey(w, GDK_KEY_Escape); // does nothing here
+                                        }),
+                                        Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Return); })});
+    ShowStatisticsDialog(1);
+    EXPECT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(gStatsTime, 1200) << "the running 300 s and the banked 900 s";
+
+    EXPECT_EQ(title, "Ann's record in Poker Squares");
+    EXPECT_EQ(wonLost, "Won: 3 Lost: 1 (75.0%)");
+    EXPECT_EQ(hint, "Click the score to see this again.");
+    EXPECT_EQ(pictures, (std::vector<int>{12014, 24002, -1}));
+    EXPECT_FALSE(okFocusable);
+    const Table expected = {
+        {"", ""},
+        {"Current streak:", "2 wins"},
+        {"Best winning streak:", "2 wins"},
+        {"Worst losing streak:", "1 loss"},
+        {"", ""},
+        {"Best score:", "96"},
+        {"Average score:", "-5"},
+        {"Average time:", "00:22:30"},
+        {"", ""},
+        {"Total time:", "2 hours"},
+    };
+    EXPECT_EQ(table, expected);
+}
+
+TEST_F(StatsWindow, AfterAGameTheResultStandsOverItsPhrase)
+{
+    struct Case {
+        const char *what;
+        int16_t status, phrase;
+        uint8_t cheated, won;
+        std::vector<int> pictures;
+        std::string total;
+    };
+    const Case cases[] = {
+        {"clean win", 24004, 1, 0, 1, {24004, 12200}, "2 hours"},
+        {"cheated win", 24005, -1, 1, 1, {24005, 12198}, "2 hours"},
+        {"given up", 24000, -1, 0, 0, {24000, 12199}, "2 hours"},
+        {"on request", 24002, 0, 0, 0, {24002, -1}, "3 hours"},
+    };
+    for (const Case &c : cases) {
+        ann.Player().fTotalSeconds[kPokerSquares] = 5400; // with the Klondike 1800: 2 hours
+        gGameNumStatsToView = kKlondike;
+        gStatsTime = 3600; // counts only on request
+        gGameWon = c.won;
+        deal.cheated = c.cheated;
+        gGameStatus = c.status;
+        gWhichPhrase = c.phrase;
+        std::vector<int> pictures;
+        std::string title, total;
+        DialogDriver driver("StatsWindow", {Do([&](GtkWidget *w) {
+            pictures = {PictureIdOf(Child(w, "result")), PictureIdOf(Child(w, "phrase"))};
+            title = gtk_window_get_title(GTK_WINDOW(w));
+            total = TableOf(w).at(9).second;
+            gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+        })});
+        ShowStatisticsDialog(1);
+        EXPECT_EQ(pictures, c.pictures) << c.what;
+        EXPECT_EQ(title, "Ann's record in Klondike") << c.what;
+        EXPECT_EQ(total, c.total) << c.what;
+    }
+}
+
+TEST_F(StatsWindow, TheChallengeWindowListsTheTableAndDrawsTimeAndScore)
+{
+    SetChallengeTableSource([] { return TAVChallengeTable{52, {{"Bob", 3605, 52}, {"Ann", 65, 40}}}; });
+    gPlayingChallengeGame = 1;
+    gGameStarted = 1;
+    gStatsTime = 65;
+    deal.score = -45;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int> time, score;
+    int selected = -1, title = -1;
+    DialogDriver driver("ChallengeStatsDlg", {Do([&](GtkWidget *w) {
+        GtkTreeView *list = GTK_TREE_VIEW(Child(w, "list"));
+        GtkTreeModel *model = gtk_tree_view_get_model(list);
+        GtkTreeIter it;
+        for (bool more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
+            std::vector<std::string> row;
+            for (int column = 0; column < 3; ++column) {
+                gchar *text = nullptr;
+                gtk_tree_model_get(model, &it, column, &text, -1);
+                row.emplace_back(text ? text : "");
+                g_free(text);
+            }
+            rows.push_back(row);
+        }
+        GList *paths = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(list), nullptr);
+        if (paths)
+            selected = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(paths->data))[0];
+        g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+        for (auto [box, out] : {std::pair{"timeimage", &time}, std::pair{"scoreimage", &score}}) {
+            GList *children = gtk_container_get_children(GTK_CONTAINER(Child(w, box)));
+            for (GList *l = children; l; l = l->next)
+                out->push_back(PictureIdOf(GTK_WIDGET(l->data)));
+            g_list_free(children);
+        }
+        title = PictureIdOf(Child(w, "gametitle"));
+        ReleaseKey(w, GDK_KEY_Return);
+    })});
+    ViewStatistics();
+    EXPECT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"Bob", "01:00:05", "Win"}, {"Ann", "00:01:05", "40"}}));
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(time, (std::vector<int>{10001, 10012, 10000, 10005}));
+    EXPECT_EQ(score, (std::vector<int>{10013, 10004, 10005}));
+    EXPECT_EQ(title, 12012);
+    EXPECT_EQ(gStatsTime, -1) << "the report ends with the window";
+}
+
+// A cheated game shows the score it had before the first cheat.
+TEST_F(StatsWindow, TheChallengeScoreOfACheatedGameIsTheFrozenOne)
+{
+    SetChallengeTableSource([] { return TAVChallengeTable{}; });
+    gGameStarted = 1;
+    deal.score = 105;
+    deal.cheated = 1;
+    ann.Player().fFrozenScore = 7;
+    std::vector<int> score;
+    DialogDriver driver("ChallengeStatsDlg", {Do([&](GtkWidget *w) {
+        GList *children = gtk_container_get_children(GTK_CONTAINER(Child(w, "scoreimage")));
+        for (GList *l = children; l; l = l->next)
+            score.push_back(PictureIdOf(GTK_WIDGET(l->data)));
+        g_list_free(children);
+        ReleaseKey(w, GDK_KEY_Return);
+    })});
+    ViewChallengeStatistics();
+    EXPECT_EQ(score, std::vector<int>{10007});
+}
+
+// Statistics on request from the model: the window opens, and the report
+// ends with it.
+TEST_F(StatsWindow, JustViewStatisticsOpensTheWindow)
+{
+    TAVPrefsHooks hooks;
+    hooks.viewStatistics = ViewStatistics;
+    SetPrefsHooks(hooks);
+    std::string title;
+    int32_t reported = 0;
+    DialogDriver driver("StatsWindow", {Do([&](GtkWidget *w) {
+        title = gtk_window_get_title(GTK_WINDOW(w));
+        reported = gStatsTime;
+        ReleaseKey(w, GDK_KEY_Return);
+    })});
+    JustViewStatistics(kPokerSquares);
+    SetPrefsHooks({});
+    EXPECT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(title, "Ann's record in Poker Squares");
+    EXPECT_EQ(reported, 900) << "the banked seconds of the stopped clock";
+    EXPECT_EQ(gStatsTime, -1);
+}
+
+} // namespace
