@@ -26,6 +26,27 @@ std::array<int16_t, 3> ScoreDigitCodes(int16_t score)
     return cells;
 }
 
+std::vector<int16_t> TimeDigitCodes(uint32_t seconds)
+{
+    const uint32_t t = std::min(seconds, kLongestShownTime);
+    const uint32_t hours = t / 3600, minutes = t % 3600 / 60, secs = t % 60;
+    std::vector<int16_t> codes;
+    auto place = [&codes](uint32_t digit, bool wanted) {
+        if (wanted || !codes.empty())
+            codes.push_back(static_cast<int16_t>(digit));
+    };
+    place(hours / 10, hours / 10 != 0);
+    place(hours % 10, hours % 10 != 0);
+    if (!codes.empty())
+        codes.push_back(kDigitColon);
+    place(minutes / 10, minutes / 10 != 0);
+    place(minutes % 10, minutes % 10 != 0);
+    codes.push_back(kDigitColon);
+    codes.push_back(static_cast<int16_t>(secs / 10));
+    codes.push_back(static_cast<int16_t>(secs % 10));
+    return codes;
+}
+
 namespace {
 void DrawDigitsOf(CGame *game, int16_t score, int16_t top, int16_t left)
 {

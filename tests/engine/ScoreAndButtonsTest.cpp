@@ -63,6 +63,28 @@ TEST(ScoreDigits, CellsShowNoLeadingZerosAndTheMinusBeforeTheFirstDigit)
         EXPECT_EQ(ScoreDigitCodes(c.score), c.cells) << "score " << c.score;
 }
 
+TEST(ScoreDigits, TimesShowHoursAndMinutesOnlyWhenThereAreAny)
+{
+    auto text = [](const std::vector<int16_t> &codes) {
+        std::string out;
+        for (int16_t c : codes)
+            out += c == kDigitColon ? ':' : static_cast<char>('0' + c);
+        return out;
+    };
+    struct Case {
+        uint32_t seconds;
+        const char *shown;
+    } cases[] = {
+        {0, ":00"},       {7, ":07"},          {59, ":59"},           {60, "1:00"},         {65, "1:05"},
+        {600, "10:00"},   {3599, "59:59"},     {3600, "1:00:00"},     {3605, "1:00:05"},    {36000, "10:00:00"},
+        {359999, "99:59:59"},
+        // Beyond what the pictures can show: the longest time they can.
+        {360000, "99:59:59"}, {4000000000u, "99:59:59"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(text(TimeDigitCodes(c.seconds)), c.shown) << c.seconds << " s";
+}
+
 class ScoreAndButtons : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
