@@ -5,6 +5,7 @@
 
 #include "CPile.h"
 #include "KPLGeometry.h"
+#include "TAVFlight.h"
 
 // Move kinds handed to the move and animation operations.
 enum : int16_t {
@@ -90,13 +91,23 @@ public:
     // Lowest top value over the foundations (empty counts 0); 1000 without foundations.
     int16_t LowestFoundationValue();
 
-    // Drag, click and throw.
+    // Drag, click and throw. A press starts a drag of one card or of the run
+    // from `card` up; motion steps follow the pointer and the release decides
+    // between a drop, a throw, a return and a click move.
     int16_t TrackCardDrag(int16_t pile, int16_t card, int16_t *unused);
     int16_t TrackMultiCardDrag(int16_t pile, int16_t card, int16_t *unused);
+    void StartColorDragGraphics();
+    void StartColorMultiDragGraphics();
+    void MouseMovedColorDragGraphics();
+    void MouseMovedColorMultiDragGraphics();
     void FinishColorDragGraphics();
     void FinishColorMultiDragGraphics();
     void FinishCardDrag();
     void FinishMultiCardDrag();
+    // The pile a card thrown from rect with this pointer travel lands on:
+    // *found is 1 with the pile and the slot it takes, else 0.
+    void DoWackyMove(int16_t srcPile, int16_t srcCard, const KPLRect *rect, int16_t *dstPile,
+                     int16_t *dstCard, uint8_t *found, KPLPoint velocity);
 
     // Move animations.
     void DoAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcCard,
@@ -124,6 +135,11 @@ public:
     // Score box.
     void DrawScore();
     void ReallyDrawScore(int16_t score);
+    // The box's inner area drawn pressed, from the score drawn last.
+    void HiliteScore();
+    // One digit picture (code 0 to 9, 13 the minus sign; 11 a blank) into
+    // gDrawView, centred in a 25-pixel cell whose top-left is at.
+    void DrawDigit(int16_t code, KPLPoint at);
 
     int16_t fNumPiles = 0;
     int16_t fWastePile = 0;      // the pile FlipDeck deals onto; 0 when none
@@ -162,7 +178,3 @@ protected:
 int16_t DistanceMoved(const KPLRect *a, const KPLRect *b);
 // The flying sound of a move kind.
 void PlayAppropriateFlyingSound(int16_t kind);
-// Flight entry points: the card or run ends at `to`.
-void FlyOneCard(int16_t value, int16_t suit, KPLRect *from, KPLRect *to, KPLPoint velocity, int16_t kind);
-void FlyPile(int16_t count, const int16_t *values, const int16_t *suits, KPLRect *from, KPLRect *to,
-             KPLPoint velocity, int16_t dy, int16_t kind);

@@ -3,8 +3,10 @@
 
 #include "CGame.h"
 #include "KPLUtilities.h"
+#include "TAVAnimationTimes.h"
 #include "TAVCardDrawing.h"
 #include "TAVDrawing.h"
+#include "TAVFlight.h"
 #include "TAVGlobals.h"
 #include "TAVShellHooks.h"
 
@@ -24,35 +26,6 @@ void PlayAppropriateFlyingSound(int16_t kind)
     TAVPlaySound(kind == 6 ? 5004 : 5003);
 }
 
-void FlyOneCard(int16_t value, int16_t suit, KPLRect *from, KPLRect *to, KPLPoint, int16_t kind)
-{
-    PlayAppropriateFlyingSound(kind);
-    // The last frame: the card at its slot, composed over the table.
-    KPLRect area = RectUnion(*from, *to);
-    gDrawView = gOffscreen2;
-    gSrcRect = area;
-    gDestRect = area;
-    gDrawingMode = 1;
-    DrawRequest(gOffscreen2);
-    DrawCard(value, suit, to, 1);
-    CopyToWindow(2, area);
-    gDrawView = gOffscreen1;
-}
-
-void FlyPile(int16_t, const int16_t *, const int16_t *, KPLRect *from, KPLRect *to, KPLPoint,
-             int16_t, int16_t kind)
-{
-    if (kind > 7) {
-        VDebugStr("Invalid type of move for pile");
-        return;
-    }
-    PlayAppropriateFlyingSound(kind);
-    // The run lands in off-screen 1 right after; wipe its old place meanwhile.
-    CopyToWindow(1, *from);
-    (void)to;
-    gDrawView = gOffscreen1;
-}
-
 KPLPoint CGame::AngledVelocity(const KPLRect &from, int16_t dst, int16_t dstCard)
 {
     KPLRect D = fPiles[dst]->CardRect(dstCard);
@@ -67,8 +40,8 @@ KPLPoint CGame::AngledVelocity(const KPLRect &from, int16_t dst, int16_t dstCard
     else
         a += 0.7853981625f;
     KPLPoint velocity;
-    velocity.h = static_cast<int16_t>(40 * std::cos(a));
-    velocity.v = static_cast<int16_t>(40 * std::sin(a));
+    velocity.h = static_cast<int16_t>(kAngledSpeed * std::cos(a));
+    velocity.v = static_cast<int16_t>(kAngledSpeed * std::sin(a));
     return velocity;
 }
 
@@ -123,7 +96,7 @@ void CGame::ReturnCardAnimation(KPLPoint velocity, int16_t value, int16_t suit, 
         return;
     }
     if (gFlyingCardsOn) {
-        FlyOneCard(value, suit, rect, &H, velocity, DistanceMoved(rect, &H) > 9 ? 0 : 3);
+        FlyOneCard(value, suit, rect, &H, velocity, DistanceMoved(rect, &H) > kShortReturnDistance ? 0 : 3);
         gDrawView = gOffscreen1;
         home->DrawTopCard();
         return;
@@ -266,7 +239,7 @@ void CGame::ReturnPileAnimation(KPLPoint velocity, int16_t count, const int16_t 
         return;
     }
     if (gFlyingCardsOn) {
-        FlyPile(count, values, suits, rect, &H, velocity, dy, DistanceMoved(rect, &H) > 9 ? 2 : 3);
+        FlyPile(count, values, suits, rect, &H, velocity, dy, DistanceMoved(rect, &H) > kShortReturnDistance ? 2 : 3);
         gDrawView = gOffscreen1;
         home->Draw();
         return;

@@ -13,6 +13,8 @@ struct TAVShellHooks {
     std::function<bool(KPLPoint)> overButton; // the point lies on a shown in-window button
     std::function<int16_t()> frozenScore;     // the score as it stood before the first cheat
     std::function<void(int16_t)> showError;   // the error dialog of a message number
+    std::function<void()> giveUp;             // give up the deal (after asking) and deal the next
+    std::function<void()> displayHelp;        // the help screen of the current game
 };
 
 void SetShellHooks(TAVShellHooks hooks);
