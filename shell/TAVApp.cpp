@@ -109,6 +109,15 @@ void InstallShellHooks()
     engine.fixEditMenu = [] { gTAVMenu.FixEditMenu(); };
     engine.frozenScore = []() -> int16_t { return gPlayer ? gPlayer->fFrozenScore : 0; };
     engine.showError = [](int16_t n) { DoMyError(n); };
+    engine.giveUp = [] { DoNewGameStuff(gGameChoice, 11000, 0, 0); };
+    engine.displayHelp = [] { DisplayHelp(); };
+    engine.overButton = [](KPLPoint where) {
+        if (!gTheWindow)
+            return false;
+        const TAVWindow &w = *gTheWindow;
+        return w.fGiveUpAfterMove.PtInButton(where) || w.fGiveUpBeforeMove.PtInButton(where) ||
+               w.fHelpButton.PtInButton(where);
+    };
     SetShellHooks(std::move(engine));
 
     TAVPrefsHooks prefs;

@@ -1,7 +1,6 @@
 #include "TAVPlaceholders.h"
 
 #include "KPLSound.h"
-#include "TAVGlobals.h"
 
 // ---- The challenge game ----
 
@@ -47,31 +46,3 @@ void ActivateMovie(int16_t) {}
 void EndQuickTimeMovie() {}
 void HandleMusicOptions() {}
 void FillPlayersSongList() {}
-
-// ---- In-window buttons, score press, drag motion ----
-
-CMyButton *gCurrentButtonToTrack = nullptr;
-
-void CMyButton::IButton(int16_t id)
-{
-    fPictID = id;
-    fVisible = 0;
-    Move();
-}
-
-short CMyButton::TrackButtonPress()
-{
-    gMouseTrackingMode = 2;
-    gCurrentButtonToTrack = this;
-    return 1;
-}
-
-void CMyButton::DoMouseUp()
-{
-    gCurrentButtonToTrack = nullptr;
-    gMouseTrackingMode = 7;
-}
-
-void HiliteScore(CGame *) {}
-void MouseMovedColorDragGraphics(CGame *) {}
-void MouseMovedColorMultiDragGraphics(CGame *) {}

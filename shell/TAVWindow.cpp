@@ -232,7 +232,7 @@ void TAVWindow::TrackScorePress()
     gMouseTrackingMode = 3;
     gInScore = 1;
     if (gGame)
-        HiliteScore(gGame);
+        gGame->HiliteScore();
 }
 
 void TAVWindow::MouseMovedTrackScorePress(KPLPoint where)
@@ -241,7 +241,7 @@ void TAVWindow::MouseMovedTrackScorePress(KPLPoint where)
     if (inside && gInScore == 0) {
         gInScore = 1;
         if (gGame)
-            HiliteScore(gGame);
+            gGame->HiliteScore();
     } else if (!inside && gInScore == 1) {
         gInScore = 0;
         if (gGame)
@@ -263,11 +263,11 @@ void TAVWindow::MouseMoved(KPLPoint where, unsigned long, short)
     switch (gMouseTrackingMode) {
     case 0:
         if (gGame)
-            MouseMovedColorDragGraphics(gGame);
+            gGame->MouseMovedColorDragGraphics();
         break;
     case 1:
         if (gGame)
-            MouseMovedColorMultiDragGraphics(gGame);
+            gGame->MouseMovedColorMultiDragGraphics();
         break;
     case 2:
         if (gCurrentButtonToTrack)

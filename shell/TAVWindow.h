@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "CMyButton.h"
 #include "KPLGeometry.h"
 #include "KPLRegion.h"
 #include "KPLWindow.h"
