@@ -458,8 +458,11 @@ TEST(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     Shot dealt;
     ASSERT_TRUE(program.Settled([&](const Shot &s) { return s.width == tableWidth; }, &dealt));
     const auto region = [&](const Shot &s, const KPLRect &r) { return Region(s, tableHeight, r); };
-    // Columns of one card each differ from one another; the foundation is empty.
+    // The restored deal: a card on each of five columns, none on the foundation.
+    for (const KPLRect &r : {ace, nine, ten, five, two})
+        ASSERT_LT(Table(region(dealt, r)), 0.1);
     ASSERT_NE(region(dealt, ace), region(dealt, nine));
+    ASSERT_NE(region(dealt, foundation), region(dealt, ace));
 
     // Double-click the ace: it goes to its foundation.
     program.Xdotool(at(ace) + " click --repeat 2 --delay 80 1");
@@ -482,8 +485,8 @@ TEST(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     // The five does not go on the two: it returns, and the table is as it was.
     drag(five, two);
     Shot refused;
-    EXPECT_TRUE(program.Settled([](const Shot &) { return true; }, &refused));
-    EXPECT_EQ(refused.pixels, dragged.pixels);
+    EXPECT_TRUE(program.Settled([&](const Shot &s) { return s.pixels == dragged.pixels; }, &refused))
+        << "the five is back on its column";
 
     // Backspace undoes the drag; the Edit menu's Redo makes it again.
     program.Xdotool(program.At(tableWidth / 2, tableTop + tableHeight - 20) + " key BackSpace");
