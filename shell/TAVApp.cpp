@@ -14,6 +14,8 @@
 #include "CSavedGame.h"
 #include "CTimer.h"
 #include "KPLCursor.h"
+#include "KPLDialog.h"
+#include "KPLFileSpec.h"
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLSplash.h"
@@ -144,6 +146,14 @@ void InstallShellHooks()
     prefs.playPostGameSound = [] { PlayPostGameSound(); };
     prefs.playRandomVoice = [](int16_t base, int16_t count) { TAVPlaySound(GetRandomSoundID(base, count)); };
     SetPrefsHooks(std::move(prefs));
+
+    // The music keeps going while a modal dialog runs, and follows the focus
+    // into the program's own dialogs.
+    KPLSetDialogIdleHandler([] {
+        if (!music_dialog)
+            MusicIdle();
+    });
+    KPLSetDialogFocusHandler([](bool focused) { ActivateMovie(focused ? 1 : 0); });
 }
 
 void SetStartupQuestion(TAVQuestion question)

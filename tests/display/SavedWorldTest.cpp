@@ -1,0 +1,233 @@
+// The player's world across runs of the real program: the store a first
+// start makes, the deal and its undo history kept over a restart, a damaged
+// store set aside with a message.
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "CSavedGame.h"
+#include "KPLKeyFile.h"
+#include "ProgramDriver.h"
+
+namespace {
+
+using namespace programdriver;
+
+// Every record of the store at `path`, by type and id; nothing when it does
+// not open.
+using Records = std::map<std::pair<std::string, int16_t>, std::vector<uint8_t>>;
+
+struct Store {
+    int32_t openStatus = -1;
+    Records records;
+
+    int Count(const std::string &type) const
+    {
+        int n = 0;
+        for (const auto &[key, bytes] : records)
+            n += key.first == type ? 1 : 0;
+        return n;
+    }
+    const std::vector<uint8_t> *First(const std::string &type) const
+    {
+        for (const auto &[key, bytes] : records)
+            if (key.first == type)
+                return &bytes;
+        return nullptr;
+    }
+};
+
+std::string TypeName(int32_t type)
+{
+    std::string name(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        name[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(type) >> (24 - 8 * i)) & 255);
+    return name;
+}
+
+Store ReadStore(const std::string &path)
+{
+    Store store;
+    KPLKeyFile file;
+    store.openStatus = file.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 129, 0);
+    if (store.openStatus != 0)
+        return store;
+    int32_t types = 0;
+    file.CountTypes(&types);
+    for (int32_t t = 0; t < types; ++t) {
+        int32_t type = 0, count = 0;
+        file.GetType(t, &type);
+        file.Count(type, &count);
+        for (int32_t i = 0; i < count; ++i) {
+            int16_t id = 0;
+            file.GetID(type, i, &id);
+            std::vector<uint8_t> bytes;
+            if (file.ReadAlloc(type, id, bytes) == 0)
+                store.records[{TypeName(type), id}] = std::move(bytes);
+        }
+    }
+    file.Close();
+    return store;
+}
+
+// The cards of the saved deal, pile by pile (count, then the card bytes).
+std::vector<int> SavedCards(const Store &store)
+{
+    std::vector<int> cards;
+    const std::vector<uint8_t> *bytes = store.First("save");
+    CSavedGame saved;
+    if (!bytes || saved.Decode(*bytes) != SavedGameFault{} /* None, a name X11 takes */)
+        return cards;
+    for (const CSavedGame::Pile &pile : saved.fPiles) {
+        cards.push_back(pile.count);
+        for (int c = 0; c < pile.count; ++c)
+            cards.push_back(pile.cards[static_cast<size_t>(c)]);
+    }
+    return cards;
+}
+
+// The program's store in a home: found where the program put it.
+std::string StorePath(const std::string &home)
+{
+    std::error_code ec;
+    for (const auto &entry : fs::recursive_directory_iterator(home, ec))
+        if (entry.path().filename() == "TAV.prefs")
+            return entry.path().string();
+    return {};
+}
+
+class SavedWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DataIsBuilt())
+            GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
+        ASSERT_FALSE(server.Name().empty());
+    }
+
+    // A start that reaches the dealt table with no question on the way.
+    std::unique_ptr<Program> Start()
+    {
+        auto program = std::make_unique<Program>(server.Name(), dir);
+        EXPECT_TRUE(program->WaitForWindow());
+        return program;
+    }
+    // A click on the Klondike stock (bottom left): a card turned over.
+    static void ClickStock(Program &program)
+    {
+        const XWindowAttributes a = program.Attributes();
+        const int top = a.height - kTableHeight;
+        program.Xdotool("mousemove --window " + std::to_string(program.MainWindow()) + " 65 " +
+                        std::to_string(top + 370) + " click 1");
+    }
+    // Clicks the stock and waits for the table to show the change.
+    static void PlayStock(Program &program)
+    {
+        TableLook before = program.Table(kTableHeight), after;
+        ClickStock(program);
+        EXPECT_TRUE(program.WaitForTable(
+            kTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels; }, &after));
+    }
+    static void Quit(Program &program)
+    {
+        program.Menu("Up Return");
+        EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+    }
+
+    static constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
+    XServer server{800, 600};
+    DataDir dir;
+};
+
+TEST_F(SavedWorld, FirstStartMakesTheStoreWithEveryRecord)
+{
+    auto program = Start();
+    Quit(*program);
+    const std::string path = StorePath(dir.Home());
+    ASSERT_FALSE(path.empty());
+    const Store store = ReadStore(path);
+    ASSERT_EQ(store.openStatus, 0);
+    EXPECT_EQ(store.Count("pref"), 1);
+    EXPECT_EQ(store.Count("Wins"), 23);
+    EXPECT_EQ(store.Count("plyr"), 1);
+    EXPECT_EQ(store.Count("save"), 1);
+    EXPECT_EQ(store.Count("undh"), 1);
+    EXPECT_EQ(store.Count("undm"), 1);
+    ASSERT_NE(store.First("save"), nullptr);
+    EXPECT_EQ(store.First("save")->size(), 5960u);
+    EXPECT_FALSE(fs::exists(path + ".bak"));
+}
+
+TEST_F(SavedWorld, DealAndUndoHistoryOutliveARestart)
+{
+    auto first = Start();
+    for (int move = 0; move < 3; ++move)
+        PlayStock(*first);
+    Quit(*first);
+    const std::string path = StorePath(dir.Home());
+    const Store played = ReadStore(path);
+    ASSERT_EQ(played.openStatus, 0);
+    const std::vector<int> cards = SavedCards(played);
+    ASSERT_FALSE(cards.empty());
+
+    // Started again and quit at once: the same deal, the same history.
+    auto second = Start();
+    Quit(*second);
+    const Store again = ReadStore(path);
+    ASSERT_EQ(again.openStatus, 0);
+    EXPECT_EQ(SavedCards(again), cards);
+    ASSERT_NE(again.First("undh"), nullptr);
+    ASSERT_NE(again.First("undm"), nullptr);
+    EXPECT_EQ(*again.First("undh"), *played.First("undh"));
+    EXPECT_EQ(*again.First("undm"), *played.First("undm"));
+
+    // The history works after the restart: Edit, Undo changes the table and
+    // the deal kept at the next exit.
+    auto third = Start();
+    TableLook shown, undone;
+    ASSERT_TRUE(third->WaitForTable(kTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
+    third->Menu("Right Down Return");
+    EXPECT_TRUE(third->WaitForTable(
+        kTableHeight, [&](const TableLook &l) { return l.pixels != shown.pixels; }, &undone));
+    Quit(*third);
+    const Store afterUndo = ReadStore(path);
+    ASSERT_EQ(afterUndo.openStatus, 0);
+    EXPECT_NE(SavedCards(afterUndo), cards);
+    EXPECT_NE(*afterUndo.First("undh"), *again.First("undh"));
+}
+
+TEST_F(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
+{
+    Quit(*Start());
+    const std::string path = StorePath(dir.Home());
+    ASSERT_FALSE(path.empty());
+    const std::string garbage = "not a store at all, just some words";
+    {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(garbage.data(), 1, garbage.size(), f);
+        std::fclose(f);
+    }
+
+    Program program(server.Name(), dir);
+    Window message = 0;
+    ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience")) != 0; }, 20s));
+    EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
+    program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
+    ASSERT_TRUE(program.WaitForWindow());
+    Quit(program);
+
+    ASSERT_TRUE(fs::exists(path + ".bak"));
+    std::ifstream kept(path + ".bak", std::ios::binary);
+    const std::string keptBytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(keptBytes, garbage);
+    const Store fresh = ReadStore(path);
+    ASSERT_EQ(fresh.openStatus, 0);
+    EXPECT_EQ(fresh.Count("pref"), 1);
+    EXPECT_EQ(fresh.Count("Wins"), 23);
+    EXPECT_EQ(fresh.Count("plyr"), 1);
+}
+
+} // namespace

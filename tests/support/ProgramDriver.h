@@ -1,0 +1,348 @@
+#pragma once
+// The real program on an X server of its own, started with a home and data
+// directory of its own, and driven by keys and clicks through the server's
+// test extension.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace programdriver {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline bool WaitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return done();
+}
+
+// An Xvfb server on a free display, chosen by the server itself.
+class XServer {
+public:
+    XServer(int width, int height)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~XServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    const std::string &Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// The game's data beside the program, with an empty sounds/ when the sounds
+// are not built, in a directory the program is pointed at.
+class DataDir {
+public:
+    DataDir()
+    {
+        char pattern[] = "/tmp/tav-e2e-XXXXXX";
+        root_ = mkdtemp(pattern);
+        const fs::path bin = TAV_BIN_DIR;
+        fs::create_directories(root_ + "/data");
+        fs::create_directories(root_ + "/home");
+        for (const char *entry : {"TAV.txt", "pixmaps", "sounds", "timidity"})
+            if (fs::exists(bin / entry))
+                fs::create_symlink(bin / entry, root_ + "/data/" + entry);
+        if (!fs::exists(root_ + "/data/sounds"))
+            fs::create_directories(root_ + "/data/sounds");
+    }
+    ~DataDir()
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    DataDir(const DataDir &) = delete;
+    DataDir &operator=(const DataDir &) = delete;
+
+    std::string Data() const { return root_ + "/data"; }
+    std::string Home() const { return root_ + "/home"; }
+
+private:
+    std::string root_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+// What the table shows, sorted by kind of pixel.
+struct TableLook {
+    double green = 0; // the table's background
+    double white = 0; // card faces
+    double red = 0;   // card backs and red pips
+    std::vector<uint32_t> pixels;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const TableLook &look)
+{
+    return out << "background " << look.green << ", white " << look.white << ", red " << look.red;
+}
+
+class Program {
+public:
+    Program(const std::string &display, const DataDir &dir) : Program(display, dir.Home(), dir.Data()) {}
+    Program(const std::string &display, const std::string &home, const std::string &data) : display_(display)
+    {
+        x_ = XOpenDisplay(display.c_str());
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("HOME", home.c_str(), 1);
+            setenv("TAV_DATA", data.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("NO_AT_BRIDGE", "1", 1);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            execl(TAV_BIN_DIR "/tav", "tav", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Program()
+    {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (x_)
+            XCloseDisplay(x_);
+    }
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // The main window: the top-level window whose title names a deal.
+    bool WaitForWindow()
+    {
+        return WaitFor([this] { return (window_ = FindWindow(DefaultRootWindow(x_))) != 0 || !Running(); }, 20s) && window_ != 0;
+    }
+
+    // One look for the main window.
+    bool HasWindow() { return (window_ = FindWindow(DefaultRootWindow(x_))) != 0; }
+    // A top-level window titled exactly `name` (a dialog), or 0.
+    Window WindowNamed(const std::string &name) { return FindWindow(DefaultRootWindow(x_), name, true); }
+    Window MainWindow() const { return window_; }
+    pid_t Pid() const { return pid_; }
+    // Ends the program at once, as a crash or a power cut would.
+    void Kill()
+    {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            status_ = status;
+        }
+    }
+    bool Running()
+    {
+        int status = 0;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_)
+            status_ = status;
+        return !status_;
+    }
+
+    std::string Title()
+    {
+        XTextProperty text;
+        std::string title;
+        if (window_ && XGetWMName(x_, window_, &text) && text.value) {
+            title = reinterpret_cast<const char *>(text.value);
+            XFree(text.value);
+        }
+        return title;
+    }
+
+    XWindowAttributes Attributes()
+    {
+        XWindowAttributes a{};
+        XGetWindowAttributes(x_, window_, &a);
+        return a;
+    }
+
+    // The table: the window's lowest `height` rows (the menu bar is above).
+    TableLook Table(int height)
+    {
+        TableLook look;
+        const XWindowAttributes a = Attributes();
+        const int top = a.height - height;
+        XImage *image = XGetImage(x_, window_, 0, top, a.width, height, AllPlanes, ZPixmap);
+        if (!image)
+            return look;
+        long green = 0, white = 0, red = 0;
+        const bool direct = image->bits_per_pixel == 32;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                uint32_t word = 0;
+                if (direct)
+                    std::memcpy(&word, image->data + static_cast<size_t>(y) * image->bytes_per_line + x * 4, 4);
+                const unsigned long p = direct ? word : XGetPixel(image, x, y);
+                look.pixels.push_back(static_cast<uint32_t>(p));
+                const Rgb c{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                            static_cast<int>(p & 255)};
+                if (c.g > c.r + 20 && c.g > c.b + 10)
+                    ++green;
+                else if (c.r > 235 && c.g > 235 && c.b > 235)
+                    ++white;
+                else if (c.r > 150 && c.g < 100 && c.b < 120)
+                    ++red;
+            }
+        XDestroyImage(image);
+        const double total = static_cast<double>(a.width) * height;
+        look.green = green / total;
+        look.white = white / total;
+        look.red = red / total;
+        return look;
+    }
+
+    // The table once it has stopped changing and `wanted` holds.
+    bool WaitForTable(int height, const std::function<bool(const TableLook &)> &wanted, TableLook *out)
+    {
+        TableLook last = Table(height);
+        const bool found = WaitFor([&] {
+            std::this_thread::sleep_for(100ms);
+            TableLook next = Table(height);
+            const bool settled = next.pixels == last.pixels && wanted(next);
+            last = std::move(next);
+            return settled;
+        }, 10s);
+        *out = std::move(last);
+        return found;
+    }
+
+    // Keys and clicks through the server's test extension, with the pointer
+    // over the window so that the keys reach it.
+    void Xdotool(const std::string &arguments)
+    {
+        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    void PointAtTable() { Xdotool("mousemove --window " + std::to_string(window_) + " 600 400"); }
+    // Opens the File menu, then moves through the bar and its items by keys.
+    void Menu(const std::string &keys)
+    {
+        Xdotool("mousemove --window " + std::to_string(window_) + " 15 12 click 1");
+        std::this_thread::sleep_for(300ms);
+        Xdotool("key --delay 60 " + keys);
+    }
+
+    // The close box: what a window manager sends.
+    void PressCloseBox()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XFlush(x_);
+    }
+
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    {
+        WaitFor([this] {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_)
+                status_ = status;
+            return status_.has_value();
+        }, limit);
+        if (!status_ || !WIFEXITED(*status_))
+            return std::nullopt;
+        return WEXITSTATUS(*status_);
+    }
+
+private:
+    Window FindWindow(Window parent, const std::string &name = "deal of", bool exact = false)
+    {
+        Window root, parentOut, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x_, parent, &root, &parentOut, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XTextProperty text;
+            if (XGetWMName(x_, children[i], &text) && text.value) {
+                const char *title = reinterpret_cast<const char *>(text.value);
+                if (exact ? name == title : std::strstr(title, name.c_str()) != nullptr)
+                    found = children[i];
+                XFree(text.value);
+            }
+            if (!found)
+                found = FindWindow(children[i], name, exact);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    std::string display_;
+    Display *x_ = nullptr;
+    pid_t pid_ = -1;
+    Window window_ = 0;
+    std::optional<int> status_;
+};
+
+inline bool DataIsBuilt()
+{
+    return fs::is_directory(fs::path(TAV_BIN_DIR) / "pixmaps");
+}
+
+} // namespace programdriver
