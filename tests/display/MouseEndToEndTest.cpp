@@ -2,20 +2,14 @@
 // player's saved game, the program restores it, and a double-click, a drag,
 // a refused drop, undo and redo are checked on the screen and in the store
 // the program writes when it ends.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <functional>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,254 +25,15 @@
 // Xlib defines None as a macro.
 constexpr SavedGameFault kRecordHolds = SavedGameFault::None;
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ProgramDriver.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace programdriver;
 using namespace std::chrono_literals;
 
 constexpr int kSaveType = static_cast<int32_t>(KPLTypeCode("save"));
 constexpr int16_t kStock = 1;
-
-bool WaitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
-}
-
-class XServer {
-public:
-    XServer(int width, int height)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~XServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-    const std::string &Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-class DataDir {
-public:
-    DataDir()
-    {
-        char pattern[] = "/tmp/tav-mouse-XXXXXX";
-        root_ = mkdtemp(pattern);
-        const fs::path bin = TAV_BIN_DIR;
-        fs::create_directories(root_ + "/data");
-        fs::create_directories(root_ + "/home");
-        for (const char *entry : {"TAV.txt", "pixmaps", "sounds", "timidity"})
-            if (fs::exists(bin / entry))
-                fs::create_symlink(bin / entry, root_ + "/data/" + entry);
-        if (!fs::exists(root_ + "/data/sounds"))
-            fs::create_directories(root_ + "/data/sounds");
-    }
-    ~DataDir()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    DataDir(const DataDir &) = delete;
-    DataDir &operator=(const DataDir &) = delete;
-    std::string Data() const { return root_ + "/data"; }
-    std::string Home() const { return root_ + "/home"; }
-
-    // The preferences store the program made in its home.
-    std::string Store() const
-    {
-        for (const auto &entry : fs::recursive_directory_iterator(Home()))
-            if (entry.path().filename() == "TAV.prefs")
-                return entry.path().string();
-        return {};
-    }
-
-private:
-    std::string root_;
-};
-
-// Window pixels, one 0xRRGGBB word each.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-class Program {
-public:
-    Program(const std::string &display, const DataDir &dir) : display_(display)
-    {
-        x_ = XOpenDisplay(display.c_str());
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("HOME", dir.Home().c_str(), 1);
-            setenv("TAV_DATA", dir.Data().c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("NO_AT_BRIDGE", "1", 1);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            execl(TAV_BIN_DIR "/tav", "tav", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (x_)
-            XCloseDisplay(x_);
-    }
-    Program(const Program &) = delete;
-    Program &operator=(const Program &) = delete;
-
-    bool WaitForWindow()
-    {
-        return WaitFor([this] { return (window_ = FindWindow(DefaultRootWindow(x_))) != 0; }, 20s);
-    }
-
-    XWindowAttributes Attributes()
-    {
-        XWindowAttributes a{};
-        XGetWindowAttributes(x_, window_, &a);
-        return a;
-    }
-
-    Shot Grab()
-    {
-        Shot shot;
-        const XWindowAttributes a = Attributes();
-        XImage *image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-        if (!image)
-            return shot;
-        shot.width = a.width;
-        shot.height = a.height;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-        return shot;
-    }
-
-    // The window once two grabs 150 ms apart agree and `wanted` holds.
-    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out)
-    {
-        Shot last = Grab();
-        const bool found = WaitFor([&] {
-            std::this_thread::sleep_for(150ms);
-            Shot next = Grab();
-            const bool same = next.pixels == last.pixels && wanted(next);
-            last = std::move(next);
-            return same;
-        }, 8s);
-        *out = std::move(last);
-        return found;
-    }
-
-    void Xdotool(const std::string &arguments)
-    {
-        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    std::string At(int x, int y) const
-    {
-        return "mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y);
-    }
-
-    void PressCloseBox()
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window_;
-        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x_, window_, False, NoEventMask, &event);
-        XFlush(x_);
-    }
-
-    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
-    {
-        WaitFor([this] {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
-                status_ = status;
-            return status_.has_value();
-        }, limit);
-        if (!status_ || !WIFEXITED(*status_))
-            return std::nullopt;
-        return WEXITSTATUS(*status_);
-    }
-
-private:
-    Window FindWindow(Window parent)
-    {
-        Window root, parentOut, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(x_, parent, &root, &parentOut, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XTextProperty text;
-            if (XGetWMName(x_, children[i], &text) && text.value) {
-                if (std::strstr(reinterpret_cast<const char *>(text.value), "deal of"))
-                    found = children[i];
-                XFree(text.value);
-            }
-            if (!found)
-                found = FindWindow(children[i]);
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    std::string display_;
-    Display *x_ = nullptr;
-    pid_t pid_ = -1;
-    Window window_ = 0;
-    std::optional<int> status_;
-};
 
 // The pixels of a table rectangle (table coordinates; the table is the
 // window's lowest rows).
@@ -381,8 +136,6 @@ KPLRect Face(const KPLRect &r)
 }
 
 int Code(Card c) { return c.value * 10 + c.suit; }
-
-bool DataIsBuilt() { return fs::is_directory(fs::path(TAV_BIN_DIR) / "pixmaps"); }
 
 TEST(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
 {

@@ -116,6 +116,15 @@ public:
     std::string Data() const { return root_ + "/data"; }
     std::string Home() const { return root_ + "/home"; }
 
+    // The preferences store the program made in its home.
+    std::string Store() const
+    {
+        for (const auto &entry : fs::recursive_directory_iterator(Home()))
+            if (entry.path().filename() == "TAV.prefs")
+                return entry.path().string();
+        return {};
+    }
+
 private:
     std::string root_;
 };
@@ -136,6 +145,12 @@ inline std::ostream &operator<<(std::ostream &out, const TableLook &look)
 {
     return out << "background " << look.green << ", white " << look.white << ", red " << look.red;
 }
+
+// Window pixels, one 0xRRGGBB word each.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
 
 class Program {
 public:
@@ -266,12 +281,49 @@ public:
         return found;
     }
 
+    // The whole window.
+    Shot Grab()
+    {
+        Shot shot;
+        const XWindowAttributes a = Attributes();
+        XImage *image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image)
+            return shot;
+        shot.width = a.width;
+        shot.height = a.height;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return shot;
+    }
+
+    // The window once two grabs 150 ms apart agree and `wanted` holds.
+    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out)
+    {
+        Shot last = Grab();
+        const bool found = WaitFor([&] {
+            std::this_thread::sleep_for(150ms);
+            Shot next = Grab();
+            const bool same = next.pixels == last.pixels && wanted(next);
+            last = std::move(next);
+            return same;
+        }, 8s);
+        *out = std::move(last);
+        return found;
+    }
+
     // Keys and clicks through the server's test extension, with the pointer
     // over the window so that the keys reach it.
     void Xdotool(const std::string &arguments)
     {
         const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // An xdotool step that puts the pointer at (x, y) in the window.
+    std::string At(int x, int y) const
+    {
+        return "mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y);
     }
     void PointAtTable() { Xdotool("mousemove --window " + std::to_string(window_) + " 600 400"); }
     // Opens the File menu, then moves through the bar and its items by keys.
