@@ -127,7 +127,10 @@ void CUndoManager::AddForceMove(int16_t from, int16_t fromIndex, int16_t to, int
         VDebugStr("Out of space while adding a 'force' move. This is bad.");
 }
 
-bool CUndoManager::FitsForUndo(const CUndo &e) const
+namespace {
+// Whether the run of `source` from card `index` up can be moved onto `target`
+// (a whole-pile flip only needs both piles to exist).
+bool RunFits(const CUndo &e, int16_t source, int16_t index, int16_t target)
 {
     if (!gGame)
         return false;
@@ -137,30 +140,23 @@ bool CUndoManager::FitsForUndo(const CUndo &e) const
         return validPile(-e.fFrom) && validPile(e.fTo);
     if (!validPile(e.fFrom) || !validPile(e.fTo))
         return false;
-    const CPile *dst = gGame->GetPile(e.fTo);
-    const CPile *src = gGame->GetPile(e.fFrom);
-    const int run = dst->GetNumberOfCards() - e.fToIndex + 1;
-    if (e.fToIndex < 1 || run < 1)
+    const CPile *src = gGame->GetPile(source);
+    const CPile *dst = gGame->GetPile(target);
+    const int run = src->GetNumberOfCards() - index + 1;
+    if (index < 1 || run < 1)
         return false;
-    return e.fFrom == e.fTo || src->GetNumberOfCards() + run <= src->GetMaxCards();
+    return e.fFrom == e.fTo || dst->GetNumberOfCards() + run <= dst->GetMaxCards();
+}
+} // namespace
+
+bool CUndoManager::FitsForUndo(const CUndo &e) const
+{
+    return RunFits(e, e.fTo, e.fToIndex, e.fFrom);
 }
 
 bool CUndoManager::FitsForRedo(const CUndo &e) const
 {
-    if (!gGame)
-        return false;
-    const int piles = gGame->GetNumberOfPiles();
-    auto validPile = [piles](int p) { return p >= 1 && p <= piles; };
-    if (e.fFrom < 0)
-        return validPile(-e.fFrom) && validPile(e.fTo);
-    if (!validPile(e.fFrom) || !validPile(e.fTo))
-        return false;
-    const CPile *src = gGame->GetPile(e.fFrom);
-    const CPile *dst = gGame->GetPile(e.fTo);
-    const int run = src->GetNumberOfCards() - e.fFromIndex + 1;
-    if (e.fFromIndex < 1 || run < 1)
-        return false;
-    return e.fFrom == e.fTo || dst->GetNumberOfCards() + run <= dst->GetMaxCards();
+    return RunFits(e, e.fFrom, e.fFromIndex, e.fTo);
 }
 
 void CUndoManager::DropHistory()

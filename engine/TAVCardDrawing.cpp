@@ -24,7 +24,11 @@ static bool IsCardIdentity(int16_t value, int16_t suit)
     return value >= 1 && value <= 13 && suit >= 1 && suit <= 4;
 }
 
-void DrawCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp)
+namespace {
+// A face (from the face cache) or, for value 0, the slot itself, in the
+// given drawing modes; a face-down card is a back.
+void DrawFaceOrSlot(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp, int16_t faceMode,
+                    int16_t slotMode)
 {
     if (!faceUp) {
         DrawCardBack(r);
@@ -36,13 +40,19 @@ void DrawCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp)
             return;
         gSrcRect = gCardRects[(suit - 1) * 13 + value];
         gDestRect = *r;
-        gDrawingMode = 4;
+        gDrawingMode = faceMode;
     } else {
         gSrcRect = *r;
         gDestRect = *r;
-        gDrawingMode = 5;
+        gDrawingMode = slotMode;
     }
     DrawRequest(gDrawView);
+}
+} // namespace
+
+void DrawCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp)
+{
+    DrawFaceOrSlot(value, suit, r, faceUp, 4, 5);
 }
 
 void DrawCardBack(const KPLRect *r)
@@ -55,22 +65,7 @@ void DrawCardBack(const KPLRect *r)
 
 void DrawGreyedOutCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t faceUp)
 {
-    if (!faceUp) {
-        DrawCardBack(r);
-        return;
-    }
-    if (value > 0) {
-        if (!IsCardIdentity(value, suit))
-            return;
-        gSrcRect = gCardRects[(suit - 1) * 13 + value];
-        gDestRect = *r;
-        gDrawingMode = 32;
-    } else {
-        gSrcRect = *r;
-        gDestRect = *r;
-        gDrawingMode = 20;
-    }
-    DrawRequest(gDrawView);
+    DrawFaceOrSlot(value, suit, r, faceUp, 32, 20);
 }
 
 void DrawEmptyPile(const KPLRect *r)
