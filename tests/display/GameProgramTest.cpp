@@ -272,7 +272,26 @@ public:
         XFlush(x_);
     }
 
+    void Signal(int signal) { kill(pid_, signal); }
+
+    // The exit status, or none when the program did not end by exiting.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    {
+        WaitForEnd(limit);
+        if (!status_ || !WIFEXITED(*status_))
+            return std::nullopt;
+        return WEXITSTATUS(*status_);
+    }
+
+    // The signal that ended the program, 0 when it did not end by one.
+    int WaitForSignalEnd(std::chrono::milliseconds limit)
+    {
+        WaitForEnd(limit);
+        return status_ && WIFSIGNALED(*status_) ? WTERMSIG(*status_) : 0;
+    }
+
+private:
+    void WaitForEnd(std::chrono::milliseconds limit)
     {
         WaitFor([this] {
             int status = 0;
@@ -280,12 +299,8 @@ public:
                 status_ = status;
             return status_.has_value();
         }, limit);
-        if (!status_ || !WIFEXITED(*status_))
-            return std::nullopt;
-        return WEXITSTATUS(*status_);
     }
 
-private:
     Window FindWindow(Window parent)
     {
         Window root, parentOut, *children = nullptr;
@@ -406,6 +421,20 @@ TEST(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
 
     program.PressCloseBox();
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+}
+
+TEST(GameProgram, TheSystemsRequestToEndIsHonoured)
+{
+    if (!DataIsBuilt())
+        GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
+    XServer server(800, 600);
+    ASSERT_FALSE(server.Name().empty());
+    DataDir dir;
+    Program program(server.Name(), dir);
+    ASSERT_TRUE(program.WaitForWindow());
+    // With the sound device open, as at the end of every start.
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForSignalEnd(5s), SIGTERM);
 }
 
 } // namespace
