@@ -7,6 +7,10 @@
 
 bool KPLStartSDL(bool, std::string *error)
 {
+    // SDL would turn SIGINT and SIGTERM into quit events that nobody reads
+    // (the program has no SDL event loop), and the program would no longer
+    // end when asked to.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) {
         if (error)
             *error = SDL_GetError();

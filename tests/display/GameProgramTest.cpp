@@ -102,4 +102,18 @@ TEST(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
+TEST(GameProgram, TheSystemsRequestToEndIsHonoured)
+{
+    if (!DataIsBuilt())
+        GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
+    XServer server(800, 600);
+    ASSERT_FALSE(server.Name().empty());
+    DataDir dir;
+    Program program(server.Name(), dir);
+    ASSERT_TRUE(program.WaitForWindow());
+    // With the sound device open, as at the end of every start.
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForSignalEnd(5s), SIGTERM);
+}
+
 } // namespace

@@ -348,7 +348,26 @@ public:
         XFlush(x_);
     }
 
+    void Signal(int signal) { kill(pid_, signal); }
+
+    // The exit status, or none when the program did not end by exiting.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    {
+        WaitForEnd(limit);
+        if (!status_ || !WIFEXITED(*status_))
+            return std::nullopt;
+        return WEXITSTATUS(*status_);
+    }
+
+    // The signal that ended the program, 0 when it did not end by one.
+    int WaitForSignalEnd(std::chrono::milliseconds limit)
+    {
+        WaitForEnd(limit);
+        return status_ && WIFSIGNALED(*status_) ? WTERMSIG(*status_) : 0;
+    }
+
+private:
+    void WaitForEnd(std::chrono::milliseconds limit)
     {
         WaitFor([this] {
             int status = 0;
@@ -356,12 +375,8 @@ public:
                 status_ = status;
             return status_.has_value();
         }, limit);
-        if (!status_ || !WIFEXITED(*status_))
-            return std::nullopt;
-        return WEXITSTATUS(*status_);
     }
 
-private:
     Window FindWindow(Window parent, const std::string &name = "deal of", bool exact = false)
     {
         Window root, parentOut, *children = nullptr;
