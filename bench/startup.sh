@@ -173,7 +173,7 @@ Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/n
 xvfb_pid=$!
 read -r display <"$work/display"
 export DISPLAY=":$display"
-export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
+export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 ${BENCH_ENV:-}
 
 echo "program: $tav"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"

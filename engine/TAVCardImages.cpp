@@ -74,23 +74,42 @@ void CardsOffView::DoDraw()
                 Draw(&face, 2, &face.bounds, &cell);
             }
         }
-    } else {
-        if (fLastPictID == kFacesPictID && fLastCardWidth == gCardWidth)
-            return;
-        fLastPictID = kFacesPictID;
-        fLastCardWidth = gCardWidth;
-        const int16_t bandHeight = static_cast<int16_t>(kRowsPerBand * gCardHeight);
-        const int16_t ids[kBands] = {kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID};
         for (int band = 0; band < kBands; ++band) {
-            KPLPicture sheet;
-            sheet.Load(ids[band]);
-            KPLRect dst{static_cast<int16_t>(band * bandHeight), 0, static_cast<int16_t>((band + 1) * bandHeight),
-                        static_cast<int16_t>(kColumns * gCardWidth)};
-            Draw(&sheet, &dst);
+            FrameBand(band);
+            fBandDrawn[band] = true;
         }
+        return;
     }
+    if (fLastPictID == kFacesPictID && fLastCardWidth == gCardWidth)
+        return;
+    fLastPictID = kFacesPictID;
+    fLastCardWidth = gCardWidth;
+    // The highlighted looks wait until a card is first shown highlighted:
+    // reading their sheets was a good part of the time to the first table.
+    for (bool &drawn : fBandDrawn)
+        drawn = false;
+    EnsureBand(0);
+}
+
+void CardsOffView::EnsureBand(int band)
+{
+    if (band < 0 || band >= kBands || fBandDrawn[band] || fLastPictID != kFacesPictID)
+        return;
+    static constexpr int16_t ids[kBands] = {kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID};
+    const int16_t bandHeight = static_cast<int16_t>(kRowsPerBand * gCardHeight);
+    KPLPicture sheet;
+    sheet.Load(ids[band]);
+    KPLRect dst{static_cast<int16_t>(band * bandHeight), 0, static_cast<int16_t>((band + 1) * bandHeight),
+                static_cast<int16_t>(kColumns * gCardWidth)};
+    Draw(&sheet, &dst);
+    FrameBand(band);
+    fBandDrawn[band] = true;
+}
+
+void CardsOffView::FrameBand(int band)
+{
     SetForeColor(&gMyBlackColor);
-    for (int row = 0; row < kBands * kRowsPerBand; ++row) {
+    for (int row = band * kRowsPerBand; row < (band + 1) * kRowsPerBand; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             KPLRound outline{CellRect(row, column), gCardCurve, gCardCurve};
             Frame(&outline);

@@ -42,16 +42,24 @@ bool CheckForCardBackEasterEgg(int16_t *id);
 
 // The card-face cache: three bands of 4 rows (spades, clubs, diamonds,
 // hearts) by 13 columns (ace to king) at the current card size: the normal
-// faces, then the two highlighted looks. Room for the largest card size.
+// faces, then the two highlighted looks, each drawn when first needed. Room
+// for the largest card size.
 class CardsOffView : public TAVImageOffView {
 public:
     static constexpr int16_t kImageWidth = 13 * 108;
     static constexpr int16_t kImageHeight = 12 * 150;
 
     void DoDraw() override;
+    // Draws band 0, 1 or 2 when it is not drawn yet at the current card size.
+    // DoDraw draws only the first; a highlighted face asks for its band.
+    void EnsureBand(int band);
 
     int16_t fLastPictID = -1;   // picture the cache holds (-1 none yet)
     int16_t fLastCardWidth = 0; // card width it was drawn at
+
+private:
+    void FrameBand(int band);
+    bool fBandDrawn[3] = {false, false, false};
 };
 
 // The back of the current game's cards, one card in size.

@@ -132,6 +132,8 @@ void TAVOffscreen::DoDraw()
         CopyFrom(gOffscreen2, gSrcRect, gDestRect);
         break;
     case 4:
+        if (gCardsOffView)
+            gCardsOffView->EnsureBand(gHiliteMode == 2 ? 0 : gHiliteMode == 0 ? 1 : 2);
         gSrcRect.top = static_cast<int16_t>(gSrcRect.top + BandOffset(gHiliteMode));
         gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + BandOffset(gHiliteMode));
         SetUpCardClip(gDestRect);

@@ -31,8 +31,12 @@ size_t KPLPixelMemoryInUse()
 }
 
 KPLPixels::KPLPixels(int width, int height)
-    : width_(width), height_(height), data_(static_cast<size_t>(width) * height, 0)
+    : width_(width), height_(height),
+      data_(static_cast<uint32_t *>(std::calloc(std::max<size_t>(static_cast<size_t>(width) * height, 1),
+                                                sizeof(uint32_t))))
 {
+    if (!data_)
+        throw std::bad_alloc();
     sInUse += BytesFor(width_, height_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,11 +19,11 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    uint32_t *Row(int y) { return data_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t *Row(int y) const { return data_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t *Row(int y) { return data_.get() + static_cast<size_t>(y) * width_; }
+    const uint32_t *Row(int y) const { return data_.get() + static_cast<size_t>(y) * width_; }
     uint32_t Get(int x, int y) const { return Row(y)[x]; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    uint32_t *Data() { return data_.data(); }
+    uint32_t *Data() { return data_.get(); }
 
     // A copy of another size keeping the top-left part (the rest black); null
     // when the memory cannot be had.
@@ -32,7 +33,12 @@ private:
     KPLPixels(int width, int height);
     int width_;
     int height_;
-    std::vector<uint32_t> data_;
+    // calloc: a large buffer comes as fresh zero pages, neither cleared nor
+    // touched until drawn on.
+    struct Free {
+        void operator()(uint32_t *p) const { std::free(p); }
+    };
+    std::unique_ptr<uint32_t[], Free> data_;
 };
 
 // Caps the bytes that all live pixel buffers may hold together, so that a

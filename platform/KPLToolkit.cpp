@@ -34,6 +34,12 @@ void FreeSource(gpointer p)
 void KPLParseToolkitArgs(int *argc, char ***argv)
 {
     gdk_set_allowed_backends("x11");
+    // Every picture is drawn by the program itself and only shown through
+    // cairo, so the OpenGL set-up the toolkit would make when the display
+    // opens (a software renderer on most machines) is only cost: it took more
+    // time than the rest of start-up and a third of the memory. A value the
+    // user set stays.
+    g_setenv("GDK_GL", "disable", FALSE);
     gtk_parse_args(argc, argv);
 }
 

@@ -87,7 +87,15 @@ bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
         return false;
     XpmImage image;
     std::memset(&image, 0, sizeof image);
-    if (XpmReadFileToXpmImage(const_cast<char *>(path), &image, nullptr) < 0)
+    // The whole file at once: the library's own file reader takes it a
+    // character at a time, which made the card sheets the slowest part of
+    // start-up.
+    gchar *text = nullptr;
+    if (!g_file_get_contents(path, &text, nullptr, nullptr))
+        return false;
+    const int parsed = XpmCreateXpmImageFromBuffer(text, &image, nullptr);
+    g_free(text);
+    if (parsed < 0)
         return false;
     struct Guard {
         XpmImage *image;

@@ -308,6 +308,8 @@ TEST_F(TableDrawing, FaceCacheIsKeptWhileTheCardSizeHolds)
         return PixelAt(gCardsOffView->Pixels(), column * gCardWidth + gCardWidth / 2, row * gCardHeight + gCardHeight / 2);
     };
     EXPECT_EQ(cellCentre(3, 12), kingOfHearts) << "cell {3h, 12w, 4h, 13w} of the first band";
+    gCardsOffView->EnsureBand(1);
+    gCardsOffView->EnsureBand(2);
     EXPECT_EQ(cellCentre(7, 12), FaceColour(1, 4, 13));
     EXPECT_EQ(cellCentre(11, 0), FaceColour(2, 4, 1));
 
@@ -323,6 +325,11 @@ TEST_F(TableDrawing, FaceCacheIsKeptWhileTheCardSizeHolds)
     SetWindowSizeGlobals();
     gCardsOffView->Draw();
     EXPECT_EQ(cellCentre(3, 12), kingOfHearts);
+    // The highlighted bands wait for the first highlighted card.
+    EXPECT_NE(cellCentre(5, 3), FaceColour(1, 2, 4));
+    gHiliteMode = 0;
+    const KPLRect r{100, 100, 180, 156};
+    DrawCard(4, 2, &r, 1);
     EXPECT_EQ(cellCentre(5, 3), FaceColour(1, 2, 4));
     EXPECT_EQ(PixelAt(gCardsOffView->Pixels(), 12 * 56, 3 * 80 + 40), kBlack) << "every cell is outlined";
 }
