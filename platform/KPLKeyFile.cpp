@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -323,28 +324,52 @@ int32_t KPLKeyFile::Open(const char *path, int16_t flags, int16_t, int32_t capac
 
 int32_t KPLKeyFile::Create(const char *path, int32_t capacity)
 {
-    // O_EXCL: an existing file, readable or not, is never touched here.
-    Descriptor file(::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
-    if (!file.IsOpen())
-        return errno == EEXIST ? 0 : kCreateFailed;
+    // An existing file, readable or not, is never touched here.
+    struct stat info {};
+    if (::lstat(path, &info) == 0)
+        return 0;
 
     const int64_t entries = std::max<int64_t>(capacity, kMinCapacity);
     const int64_t tableEnd = entries * kEntrySize + kHeaderSize;
-    int32_t result = 0;
-    if (tableEnd > INT32_MAX) {
-        result = kNoMemory;
-    } else {
-        std::vector<uint8_t> image;
-        try {
-            image.assign(static_cast<size_t>(tableEnd), 0);
-        } catch (const std::bad_alloc &) {
-            result = kNoMemory;
-        }
-        if (result == 0) {
-            EncodeHeader(image.data(), -1, 0, static_cast<int32_t>(tableEnd));
-            result = mywrite(file.Get(), image.data(), tableEnd);
-        }
+    if (tableEnd > INT32_MAX)
+        return kNoMemory;
+    std::vector<uint8_t> image;
+    try {
+        image.assign(static_cast<size_t>(tableEnd), 0);
+    } catch (const std::bad_alloc &) {
+        return kNoMemory;
     }
+    EncodeHeader(image.data(), -1, 0, static_cast<int32_t>(tableEnd));
+
+    // The store is made whole under a name of its own and only then given its
+    // real name, so a program killed half way never leaves a short store
+    // behind. A leftover from such a kill is never reused.
+    std::string temporary = std::string(path) + ".XXXXXX";
+    Descriptor file(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, 0700));
+    if (!file.IsOpen())
+        return CreateInPlace(path, image);
+    int32_t result = mywrite(file.Get(), image.data(), tableEnd);
+    if (file.Close() != 0 && result == 0)
+        result = kWriteFailed;
+    if (result == 0 && ::link(temporary.c_str(), path) != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            result = 0; // made meanwhile by another process: that one stays
+        else if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV || error == EMLINK)
+            result = CreateInPlace(path, image); // a file system without hard links
+        else
+            result = kCreateFailed;
+    }
+    ::unlink(temporary.c_str());
+    return result;
+}
+
+int32_t KPLKeyFile::CreateInPlace(const char *path, const std::vector<uint8_t> &image)
+{
+    Descriptor file(::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
+    if (!file.IsOpen())
+        return errno == EEXIST ? 0 : kCreateFailed;
+    int32_t result = mywrite(file.Get(), image.data(), static_cast<int64_t>(image.size()));
     if (file.Close() != 0 && result == 0)
         result = kWriteFailed;
     // A half-made file would only fail to open later.

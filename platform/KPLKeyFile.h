@@ -111,6 +111,7 @@ private:
     int32_t CheckWritable() const;
 
     int32_t Create(const char *path, int32_t capacity);
+    int32_t CreateInPlace(const char *path, const std::vector<uint8_t> &image);
     int32_t ReadTable(int16_t version, int32_t count, int32_t tableEnd);
     int32_t ReadTableVersion0(int32_t count, int32_t tableEnd);
     int32_t ReadTableVersion1();

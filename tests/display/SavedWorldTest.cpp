@@ -3,74 +3,15 @@
 // store set aside with a message.
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
-#include <utility>
 
 #include "CSavedGame.h"
-#include "KPLKeyFile.h"
-#include "ProgramDriver.h"
+#include "StoreReader.h"
+#include "ProgramDriver.h" // after the program's headers: X11 defines common words
 
 namespace {
 
 using namespace programdriver;
-
-// Every record of the store at `path`, by type and id; nothing when it does
-// not open.
-using Records = std::map<std::pair<std::string, int16_t>, std::vector<uint8_t>>;
-
-struct Store {
-    int32_t openStatus = -1;
-    Records records;
-
-    int Count(const std::string &type) const
-    {
-        int n = 0;
-        for (const auto &[key, bytes] : records)
-            n += key.first == type ? 1 : 0;
-        return n;
-    }
-    const std::vector<uint8_t> *First(const std::string &type) const
-    {
-        for (const auto &[key, bytes] : records)
-            if (key.first == type)
-                return &bytes;
-        return nullptr;
-    }
-};
-
-std::string TypeName(int32_t type)
-{
-    std::string name(4, ' ');
-    for (int i = 0; i < 4; ++i)
-        name[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(type) >> (24 - 8 * i)) & 255);
-    return name;
-}
-
-Store ReadStore(const std::string &path)
-{
-    Store store;
-    KPLKeyFile file;
-    store.openStatus = file.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 129, 0);
-    if (store.openStatus != 0)
-        return store;
-    int32_t types = 0;
-    file.CountTypes(&types);
-    for (int32_t t = 0; t < types; ++t) {
-        int32_t type = 0, count = 0;
-        file.GetType(t, &type);
-        file.Count(type, &count);
-        for (int32_t i = 0; i < count; ++i) {
-            int16_t id = 0;
-            file.GetID(type, i, &id);
-            std::vector<uint8_t> bytes;
-            if (file.ReadAlloc(type, id, bytes) == 0)
-                store.records[{TypeName(type), id}] = std::move(bytes);
-        }
-    }
-    file.Close();
-    return store;
-}
 
 // The cards of the saved deal, pile by pile (count, then the card bytes).
 std::vector<int> SavedCards(const Store &store)
@@ -86,16 +27,6 @@ std::vector<int> SavedCards(const Store &store)
             cards.push_back(pile.cards[static_cast<size_t>(c)]);
     }
     return cards;
-}
-
-// The program's store in a home: found where the program put it.
-std::string StorePath(const std::string &home)
-{
-    std::error_code ec;
-    for (const auto &entry : fs::recursive_directory_iterator(home, ec))
-        if (entry.path().filename() == "TAV.prefs")
-            return entry.path().string();
-    return {};
 }
 
 class SavedWorld : public ::testing::Test {

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
+#include "KillAtWrite.h"
 
 namespace {
 
@@ -905,4 +909,88 @@ TEST(KeyFile, InfoCountsDeadSpaceApart)
     EXPECT_EQ(info.records, 2);
     EXPECT_EQ(info.fileSize, 140 + 20 + 20 + 32);
     EXPECT_EQ(info.bytesInUse, 2 * 16 + 12 + 20 + 32);
+}
+
+TEST(KeyFile, CreationNeverTouchesAnExistingFileAndLeavesNoTemporary)
+{
+    struct Case {
+        const char *name;
+        std::optional<Bytes> before; // none: no file yet
+        int32_t open;
+    };
+    const Bytes garbage = Record(11, 5);
+    for (const Case &c : {Case{"missing", std::nullopt, 0}, Case{"empty", Bytes{}, KPLKeyFile::kReadFailed},
+                          Case{"garbage", garbage, KPLKeyFile::kReadFailed}}) {
+        TempDir dir;
+        const std::string path = dir.File("store");
+        // A leftover of a creation killed half way, under a name a new one could pick.
+        PutFile(path + ".XXXXXX", Bytes{});
+        if (c.before)
+            PutFile(path, *c.before);
+        KPLKeyFile store;
+        EXPECT_EQ(store.Open(path.c_str(), 1, 129, 0), c.open) << c.name;
+        EXPECT_EQ(FileBytes(path), c.before ? *c.before : Image().Header(-1, 0, 140).ZerosTo(140).bytes()) << c.name;
+        int files = 0;
+        for ([[maybe_unused]] const auto &entry : fs::directory_iterator(fs::path(path).parent_path()))
+            ++files;
+        EXPECT_EQ(files, 2) << c.name << ": the store and the old leftover only";
+    }
+}
+
+// Killed before any one of its file changes, a store's owner leaves a file
+// that is missing or opens, with every record as one of the versions it
+// wrote, never an older one than at an earlier kill.
+TEST(KeyFile, AKillAtAnyWriteLeavesAStoreThatOpens)
+{
+    TempDir dir;
+    const std::string path = dir.File("store");
+    using Versions = std::vector<std::optional<Bytes>>; // the first: absent
+    std::map<int16_t, Versions> versions;
+    std::vector<std::function<void(KPLKeyFile &)>> steps;
+    const auto write = [&](int16_t id, Bytes bytes) {
+        versions[id].resize(std::max<size_t>(versions[id].size(), 1));
+        versions[id].push_back(bytes);
+        steps.push_back([id, bytes](KPLKeyFile &s) { s.Write(kData, id, static_cast<int32_t>(bytes.size()), bytes.data()); });
+    };
+    for (int16_t id = 0; id < 10; ++id) // the ninth widens the table
+        write(id, Record(20 + id, static_cast<uint8_t>(id)));
+    write(0, Record(80, 100)); // grows: appended
+    write(1, Record(21, 101)); // same size: in place
+    steps.push_back([](KPLKeyFile &s) { s.Compress(); });
+    write(2, Record(300, 102));
+    steps.push_back([](KPLKeyFile &s) { s.Delete(kData, 3); });
+    versions[3].push_back(std::nullopt);
+    const auto work = [&] {
+        KPLKeyFile store;
+        if (store.Open(path.c_str(), 1, 129, 0) != 0)
+            _exit(3);
+        for (const auto &step : steps)
+            step(store);
+    };
+
+    std::map<int16_t, size_t> reached;
+    killatwrite::Outcome outcome = killatwrite::Outcome::Killed;
+    int kills = 0;
+    for (int nth = 1; outcome == killatwrite::Outcome::Killed; ++nth) {
+        fs::remove(path);
+        outcome = killatwrite::RunKilledAt(nth, work);
+        ASSERT_NE(outcome, killatwrite::Outcome::Failed) << nth;
+        kills += outcome == killatwrite::Outcome::Killed ? 1 : 0;
+        if (!fs::exists(path))
+            continue;
+        KPLKeyFile store;
+        ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 129, 0), 0) << "killed at " << nth;
+        for (auto &[id, list] : versions) {
+            std::optional<Bytes> now;
+            if (Bytes bytes; store.ReadAlloc(kData, id, bytes) == 0)
+                now = bytes;
+            // Searched from the version seen at the last kill: none older.
+            const auto at = std::find(list.begin() + static_cast<std::ptrdiff_t>(reached[id]), list.end(), now);
+            ASSERT_NE(at, list.end()) << "record " << id << " torn or gone back, killed at " << nth;
+            reached[id] = static_cast<size_t>(at - list.begin());
+        }
+    }
+    EXPECT_GT(kills, 30);
+    for (auto &[id, list] : versions)
+        EXPECT_EQ(reached[id], list.size() - 1) << id;
 }

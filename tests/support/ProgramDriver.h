@@ -158,6 +158,12 @@ public:
     Program(const std::string &display, const std::string &home, const std::string &data) : display_(display)
     {
         x_ = XOpenDisplay(display.c_str());
+        // Without a connection every later look at the screen would fail or
+        // wait in vain: the test fails here and the program is not started.
+        if (!x_) {
+            ADD_FAILURE() << "cannot connect to the X server \"" << display << "\"";
+            return;
+        }
         pid_ = fork();
         if (pid_ == 0) {
             setenv("DISPLAY", display.c_str(), 1);
@@ -183,16 +189,23 @@ public:
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
+    bool Connected() const { return x_ != nullptr; }
+
     // The main window: the top-level window whose title names a deal.
     bool WaitForWindow()
     {
+        if (!Connected())
+            return false;
         return WaitFor([this] { return (window_ = FindWindow(DefaultRootWindow(x_))) != 0 || !Running(); }, 20s) && window_ != 0;
     }
 
     // One look for the main window.
-    bool HasWindow() { return (window_ = FindWindow(DefaultRootWindow(x_))) != 0; }
+    bool HasWindow() { return Connected() && (window_ = FindWindow(DefaultRootWindow(x_))) != 0; }
     // A top-level window titled exactly `name` (a dialog), or 0.
-    Window WindowNamed(const std::string &name) { return FindWindow(DefaultRootWindow(x_), name, true); }
+    Window WindowNamed(const std::string &name)
+    {
+        return Connected() ? FindWindow(DefaultRootWindow(x_), name, true) : 0;
+    }
     Window MainWindow() const { return window_; }
     pid_t Pid() const { return pid_; }
     // Ends the program at once, as a crash or a power cut would.
@@ -207,6 +220,8 @@ public:
     }
     bool Running()
     {
+        if (pid_ <= 0)
+            return false;
         int status = 0;
         if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_)
             status_ = status;
@@ -227,7 +242,8 @@ public:
     XWindowAttributes Attributes()
     {
         XWindowAttributes a{};
-        XGetWindowAttributes(x_, window_, &a);
+        if (Connected() && window_)
+            XGetWindowAttributes(x_, window_, &a);
         return a;
     }
 
@@ -237,6 +253,8 @@ public:
         TableLook look;
         const XWindowAttributes a = Attributes();
         const int top = a.height - height;
+        if (!Connected() || top < 0 || a.width <= 0)
+            return look;
         XImage *image = XGetImage(x_, window_, 0, top, a.width, height, AllPlanes, ZPixmap);
         if (!image)
             return look;
@@ -286,6 +304,8 @@ public:
     {
         Shot shot;
         const XWindowAttributes a = Attributes();
+        if (!Connected() || a.width <= 0 || a.height <= 0)
+            return shot;
         XImage *image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
         if (!image)
             return shot;
@@ -337,6 +357,8 @@ public:
     // The close box: what a window manager sends.
     void PressCloseBox()
     {
+        if (!Connected())
+            return;
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window_;
@@ -348,7 +370,11 @@ public:
         XFlush(x_);
     }
 
-    void Signal(int signal) { kill(pid_, signal); }
+    void Signal(int signal)
+    {
+        if (pid_ > 0)
+            kill(pid_, signal);
+    }
 
     // The exit status, or none when the program did not end by exiting.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit)
@@ -369,6 +395,8 @@ public:
 private:
     void WaitForEnd(std::chrono::milliseconds limit)
     {
+        if (pid_ <= 0)
+            return;
         WaitFor([this] {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_)
@@ -381,7 +409,7 @@ private:
     {
         Window root, parentOut, *children = nullptr;
         unsigned count = 0;
-        if (!XQueryTree(x_, parent, &root, &parentOut, &children, &count))
+        if (!Connected() || !XQueryTree(x_, parent, &root, &parentOut, &children, &count))
             return 0;
         Window found = 0;
         for (unsigned i = 0; i < count && !found; ++i) {

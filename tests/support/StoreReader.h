@@ -1,0 +1,93 @@
+#pragma once
+// A preferences store read from outside the program, as the tests see it.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KPLByteOrder.h"
+#include "KPLKeyFile.h"
+
+namespace programdriver {
+
+// Every record of a store, by type and id.
+using Records = std::map<std::pair<std::string, int16_t>, std::vector<uint8_t>>;
+
+struct Store {
+    int32_t openStatus = -1;
+    Records records;
+
+    int Count(const std::string &type) const
+    {
+        int n = 0;
+        for (const auto &[key, bytes] : records)
+            n += key.first == type ? 1 : 0;
+        return n;
+    }
+    const std::vector<uint8_t> *First(const std::string &type) const
+    {
+        for (const auto &[key, bytes] : records)
+            if (key.first == type)
+                return &bytes;
+        return nullptr;
+    }
+};
+
+inline std::string TypeName(int32_t type)
+{
+    std::string name(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        name[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(type) >> (24 - 8 * i)) & 255);
+    return name;
+}
+
+// The store at `path`, read-only; no records when it does not open.
+inline Store ReadStore(const std::string &path)
+{
+    Store store;
+    KPLKeyFile file;
+    store.openStatus = file.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 129, 0);
+    if (store.openStatus != 0)
+        return store;
+    int32_t types = 0;
+    file.CountTypes(&types);
+    for (int32_t t = 0; t < types; ++t) {
+        int32_t type = 0, count = 0;
+        file.GetType(t, &type);
+        file.Count(type, &count);
+        for (int32_t i = 0; i < count; ++i) {
+            int16_t id = 0;
+            file.GetID(type, i, &id);
+            std::vector<uint8_t> bytes;
+            if (file.ReadAlloc(type, id, bytes) == 0)
+                store.records[{TypeName(type), id}] = std::move(bytes);
+        }
+    }
+    file.Close();
+    return store;
+}
+
+// The program's store in a home: found where the program put it.
+inline std::string StorePath(const std::string &home)
+{
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(home, ec))
+        if (entry.path().filename() == "TAV.prefs")
+            return entry.path().string();
+    return {};
+}
+
+// The sum over all games of one per-game u32 statistics array of a player
+// record (the array's offset in the record).
+inline uint64_t StatisticTotal(const std::vector<uint8_t> &player, size_t offset)
+{
+    constexpr size_t kGames = 23;
+    uint64_t total = 0;
+    for (size_t g = 0; g < kGames && offset + 4 * g + 4 <= player.size(); ++g)
+        total += GetBE32(player.data() + offset + 4 * g);
+    return total;
+}
+
+} // namespace programdriver
