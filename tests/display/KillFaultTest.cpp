@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 
 #include <array>
+#include <future>
 
 #include "StoreReader.h"
 #include "ProgramDriver.h"
@@ -40,21 +41,21 @@ using enum Anchor;
 constexpr std::array<Moment, 50> kMoments{{
     {NewDeal, Command, 0},        {NewDeal, FirstChange, 0},    {NewDeal, NextBurst, 0},
     {Quit, FirstChange, 0},       {NewDeal, NextBurst, 40},     {NewDeal, FirstChange, 30},
-    {Quit, FirstChange, 100},     {NewDeal, NextBurst, 90},     {NewDeal, Command, 40000},
-    {NewDeal, FirstChange, 60},   {Quit, FirstChange, 250},     {NewDeal, NextBurst, 150},
-    {NewDeal, NextBurst, 230},    {NewDeal, FirstChange, 100},  {Quit, FirstChange, 400},
-    {NewDeal, NextBurst, 320},    {NewDeal, FirstChange, 150},  {Quit, FirstChange, 600},
+    {Quit, FirstChange, 300},     {NewDeal, NextBurst, 90},     {NewDeal, Command, 40000},
+    {NewDeal, FirstChange, 60},   {Quit, FirstChange, 800},     {NewDeal, NextBurst, 150},
+    {NewDeal, NextBurst, 230},    {NewDeal, FirstChange, 100},  {Quit, FirstChange, 1500},
+    {NewDeal, NextBurst, 320},    {NewDeal, FirstChange, 150},  {Quit, FirstChange, 2500},
     {NewDeal, NextBurst, 430},    {NewDeal, Command, 150000},   {NewDeal, FirstChange, 220},
-    {Quit, FirstChange, 850},     {NewDeal, NextBurst, 560},    {NewDeal, NextBurst, 700},
-    {Quit, FirstChange, 1100},    {NewDeal, FirstChange, 300},  {NewDeal, NextBurst, 860},
-    {Quit, FirstChange, 1400},    {NewDeal, NextBurst, 1050},   {NewDeal, FirstChange, 450},
-    {Quit, FirstChange, 1800},    {NewDeal, NextBurst, 1300},   {NewDeal, Command, 400000},
-    {Quit, FirstChange, 2300},    {NewDeal, NextBurst, 1600},   {NewDeal, FirstChange, 700},
-    {Quit, FirstChange, 2900},    {NewDeal, NextBurst, 2000},   {NewDeal, NextBurst, 2600},
-    {Quit, FirstChange, 3600},    {NewDeal, FirstChange, 1000}, {NewDeal, NextBurst, 3500},
-    {Quit, FirstChange, 4500},    {NewDeal, NextBurst, 5000},   {Quit, FirstChange, 6000},
-    {NewDeal, NextBurst, 8000},   {Quit, FirstChange, 8000},    {Quit, FirstChange, 15000},
-    {Quit, FirstChange, 40000},   {Quit, FirstChange, 100000},
+    {Quit, FirstChange, 3500},    {NewDeal, NextBurst, 560},    {NewDeal, NextBurst, 700},
+    {Quit, FirstChange, 5000},    {NewDeal, FirstChange, 300},  {NewDeal, NextBurst, 860},
+    {Quit, FirstChange, 6500},    {NewDeal, NextBurst, 1050},   {NewDeal, FirstChange, 450},
+    {Quit, FirstChange, 8000},    {NewDeal, NextBurst, 1300},   {NewDeal, Command, 400000},
+    {Quit, FirstChange, 10000},   {NewDeal, NextBurst, 1600},   {NewDeal, FirstChange, 700},
+    {Quit, FirstChange, 12000},   {NewDeal, NextBurst, 2000},   {NewDeal, NextBurst, 2600},
+    {Quit, FirstChange, 14500},   {NewDeal, FirstChange, 1000}, {NewDeal, NextBurst, 3500},
+    {Quit, FirstChange, 17000},   {NewDeal, NextBurst, 5000},   {Quit, FirstChange, 20000},
+    {NewDeal, NextBurst, 8000},   {Quit, FirstChange, 24000},   {Quit, FirstChange, 29000},
+    {Quit, FirstChange, 36000},   {Quit, FirstChange, 50000},
 }};
 
 // Changes to one file, as the kernel reports them.
@@ -150,8 +151,16 @@ TEST_F(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
         ASSERT_TRUE(watch.Ok());
         watch.Settle(300ms); // the start's own saving is over
 
-        program->Menu(moment.work == NewDeal ? "Down Return" : "Up Return");
-        if (moment.anchor != Command) {
+        // The menu is opened, then its item chosen while the store is
+        // watched: the work starts before the keys' sender has ended.
+        program->Xdotool("mousemove --window " + std::to_string(program->MainWindow()) + " 15 12 click 1");
+        std::this_thread::sleep_for(300ms);
+        const std::string keys = "DISPLAY=" + server.Name() + " xdotool key --delay 60 " +
+                                 (moment.work == NewDeal ? "Down Return" : "Up Return");
+        std::future<int> sent = std::async(std::launch::async, [keys] { return std::system(keys.c_str()); });
+        if (moment.anchor == Command) {
+            EXPECT_EQ(sent.get(), 0);
+        } else {
             ASSERT_TRUE(watch.Next(10s)) << "no saving work seen";
         }
         // The record of the abandoned deal takes well under 2 ms. When the
@@ -165,6 +174,8 @@ TEST_F(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
         while (Clock::now() < until) {
         }
         program->Kill();
+        if (sent.valid())
+            sent.wait(); // the keys may have had no window left to go to
 
         // What the next start will find.
         const Store store = ReadStore(path);
