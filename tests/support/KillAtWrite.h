@@ -53,7 +53,9 @@ inline Outcome RunKilledAt(int nth, const std::function<void()> &work)
     if (child < 0)
         return Outcome::Failed;
     if (child == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        // Already traced (a debugger): nothing could be counted.
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(126);
         raise(SIGSTOP);
         work();
         _exit(0);
