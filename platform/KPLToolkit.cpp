@@ -1,7 +1,10 @@
 #include "KPLToolkit.h"
 
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -45,7 +48,18 @@ void KPLParseToolkitArgs(int *argc, char ***argv)
 
 bool KPLOpenDisplay(int *argc, char ***argv)
 {
-    return gtk_init_check(argc, argv) != FALSE;
+    // The font configuration takes a good part of the first window's set-up;
+    // it loads on a second thread while the display opens. The toolkit then
+    // finds it made (or makes its own, should it ask first).
+    std::thread fonts;
+    try {
+        fonts = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+    }
+    const bool opened = gtk_init_check(argc, argv) != FALSE;
+    if (fonts.joinable())
+        fonts.join();
+    return opened;
 }
 
 void KPLAbortOnFatalLog()

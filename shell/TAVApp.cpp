@@ -16,6 +16,7 @@
 #include "KPLCursor.h"
 #include "KPLDialog.h"
 #include "KPLFileSpec.h"
+#include "KPLImage.h"
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLSplash.h"
@@ -369,6 +370,10 @@ void CleanupTAV()
 
 int RunTAV()
 {
+    // The face sheets are the largest pictures of start-up (the highlighted
+    // ones are wanted as soon as the first deal shows its playable cards):
+    // read them while the window and the splash are set up.
+    KPLReadPicturesAhead({kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID});
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();
