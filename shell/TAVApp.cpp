@@ -368,12 +368,16 @@ void CleanupTAV()
     gDatabaseFile.Close();
 }
 
-int RunTAV()
+void ReadFaceSheetsAhead()
 {
     // The face sheets are the largest pictures of start-up (the highlighted
     // ones are wanted as soon as the first deal shows its playable cards):
-    // read them while the window and the splash are set up.
+    // they are read while the display opens and the window is set up.
     KPLReadPicturesAhead({kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID});
+}
+
+int RunTAV()
+{
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();
