@@ -23,7 +23,8 @@ cleanup() {
 trap cleanup EXIT
 
 # The watcher starts the program itself, so the clock starts at the exec,
-# and samples the window every 2 ms with the X server's own image.
+# and samples two bands of the window every 3 ms with the X server's own
+# image.
 cat > "$work/watch.c" <<'C'
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -64,27 +65,36 @@ static Window find(Display *d, Window parent)
     return found;
 }
 
-/* Share of card-white pixels in the table (sampled every 4th pixel), and a
-   checksum of the sample to see when the picture stops changing. */
+/* Share of card-white pixels in two bands of the table (the row of the stock
+   and foundations, and the top of the tableau), and a checksum of them to see
+   when the picture stops changing. Only the bands are fetched: grabbing the
+   whole window every few milliseconds would load the X server enough to slow
+   the program being measured. */
 static double sample(Display *d, Window w, unsigned long *sum)
 {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
         return -1;
-    XImage *im = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!im)
-        return -1;
+    const int band = 48;
+    const int tops[2] = {a.height * 15 / 100, a.height * 40 / 100};
     long white = 0, total = 0;
     unsigned long s = 0;
-    for (int y = a.height / 10; y < a.height; y += 4)
-        for (int x = 0; x < a.width; x += 4) {
-            unsigned long p = XGetPixel(im, x, y);
-            s = s * 31 + p;
-            ++total;
-            if (((p >> 16) & 255) > 235 && ((p >> 8) & 255) > 235 && (p & 255) > 235)
-                ++white;
-        }
-    XDestroyImage(im);
+    for (int b = 0; b < 2; ++b) {
+        if (tops[b] + band > a.height)
+            continue;
+        XImage *im = XGetImage(d, w, 0, tops[b], a.width, band, AllPlanes, ZPixmap);
+        if (!im)
+            return -1;
+        for (int y = 0; y < band; y += 2)
+            for (int x = 0; x < a.width; x += 2) {
+                unsigned long p = XGetPixel(im, x, y);
+                s = s * 31 + p;
+                ++total;
+                if (((p >> 16) & 255) > 235 && ((p >> 8) & 255) > 235 && (p & 255) > 235)
+                    ++white;
+            }
+        XDestroyImage(im);
+    }
     *sum = s;
     return total ? (double)white / total : 0;
 }
@@ -139,7 +149,7 @@ int main(int argc, char **argv)
                 }
             }
         }
-        usleep(2000);
+        usleep(3000);
     }
     if (complete < 0) {
         fprintf(stderr, "no complete table within 20 s\n");
@@ -173,7 +183,7 @@ Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/n
 xvfb_pid=$!
 read -r display <"$work/display"
 export DISPLAY=":$display"
-export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 ${BENCH_ENV:-}
+export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
 
 echo "program: $tav"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"

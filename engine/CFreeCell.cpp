@@ -27,12 +27,8 @@ void CFreeCell::ITheGame(uint8_t restore)
         foundation->SetStartCard(1, kStartSuits[i]);
         InstallPile(static_cast<int16_t>(kFirstFoundationPile + i), std::move(foundation));
     }
-    AdjustLayout(1);
     fWinScore = 52;
-    if (restore)
-        ReadGame();
-    else
-        Deal();
+    LayOutAndDeal(restore);
     fCheatDialogID = 11109;
     fFlashEmptyStock = 0;
 }
@@ -41,13 +37,8 @@ void CFreeCell::Deal()
 {
     gDrawView = gOffscreen1;
     CPile *deck = fPiles[1].get();
-    for (int i = 1; i <= 52; ++i)
-        deck->AddNewCard(static_cast<int16_t>((i - 1) % 13 + 1), static_cast<int16_t>((i - 1) / 13 + 1),
-                         0, 0);
-    for (int16_t p = 1; p <= fNumPiles; ++p) {
-        fPiles[p]->Draw();
-        fPiles[p]->CopyFromOffscreen1();
-    }
+    FillWithFullDeck(deck);
+    DrawEveryPile();
     deck->Shuffle();
     auto dealOne = [&](int16_t column) {
         int16_t value, suit;

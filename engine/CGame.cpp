@@ -27,6 +27,29 @@ void CGame::InstallPile(int16_t n, std::unique_ptr<CPile> pile)
         fPiles[n] = std::move(pile);
 }
 
+void CGame::LayOutAndDeal(uint8_t restore)
+{
+    AdjustLayout(1);
+    if (restore)
+        ReadGame();
+    else
+        Deal();
+}
+
+void CGame::FillWithFullDeck(CPile *pile)
+{
+    for (int i = 1; i <= 52; ++i)
+        pile->AddNewCard(static_cast<int16_t>((i - 1) % 13 + 1), static_cast<int16_t>((i - 1) / 13 + 1), 0, 0);
+}
+
+void CGame::DrawEveryPile()
+{
+    for (int16_t p = 1; p <= fNumPiles; ++p) {
+        fPiles[p]->Draw();
+        fPiles[p]->CopyFromOffscreen1();
+    }
+}
+
 CPile *CGame::GetPile(int16_t n) const
 {
     if (n < 1 || n > fNumPiles)

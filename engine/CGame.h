@@ -163,10 +163,21 @@ public:
 protected:
     // Takes pile n into the table (1 to kMaxPiles).
     void InstallPile(int16_t n, std::unique_ptr<CPile> pile);
+    // The end of every game's set-up once its piles are in: the layout, then
+    // the saved deal read back (restore) or a new deal.
+    void LayOutAndDeal(uint8_t restore);
+    // The 52 cards in order, face down and undrawn, onto pile.
+    static void FillWithFullDeck(CPile *pile);
+    // Every pile drawn into off-screen 1 and copied to the window.
+    void DrawEveryPile();
     // Erases the slot a card will take on dst, in the look of mode; the erased area.
     KPLRect EraseNextSlot(int16_t dst, int16_t mode);
     // Moves the top card of src onto dst with its face, drawing nothing.
     void TransferTopCard(int16_t src, int16_t dst);
+    // The bookkeeping a player's move starts with: a return goes back to its
+    // own place, a move onto its own pile becomes a flip, anything else is a
+    // card moved and is noted in the history. The card's place on dst.
+    int16_t NoteMove(int16_t src, int16_t srcCard, int16_t *dst, uint8_t flip, int16_t *kind);
     // Whether pile is one of the foundations.
     bool IsFoundation(int16_t pile) const;
     int16_t LastFoundation() const { return static_cast<int16_t>(fFirstFoundation + fNumFoundations - 1); }

@@ -41,24 +41,29 @@ void CGame::TransferTopCard(int16_t src, int16_t dst)
     fPiles[dst]->AddNewCard(value, suit, faceUp ? 1 : 0, 0);
 }
 
+int16_t CGame::NoteMove(int16_t src, int16_t srcCard, int16_t *dst, uint8_t flip, int16_t *kind)
+{
+    if (*kind == kMoveReturn) {
+        *dst = src;
+        return srcCard;
+    }
+    gMovedACard = 1;
+    int16_t dstCard;
+    if (*dst == src) {
+        *kind = kMoveFlip;
+        dstCard = fPiles[*dst]->GetNumberOfCards();
+    } else {
+        dstCard = static_cast<int16_t>(fPiles[*dst]->GetNumberOfCards() + 1);
+    }
+    if (!gDoingUndo)
+        gUndoManager.AddMove(src, srcCard, *dst, dstCard, flip);
+    return dstCard;
+}
+
 void CGame::MoveCard(KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcCard, int16_t dst,
                      uint8_t flip, int16_t kind)
 {
-    int16_t dstCard;
-    if (kind == kMoveReturn) {
-        dst = src;
-        dstCard = srcCard;
-    } else {
-        gMovedACard = 1;
-        if (dst == src) {
-            kind = kMoveFlip;
-            dstCard = fPiles[dst]->GetNumberOfCards();
-        } else {
-            dstCard = static_cast<int16_t>(fPiles[dst]->GetNumberOfCards() + 1);
-        }
-        if (!gDoingUndo)
-            gUndoManager.AddMove(src, srcCard, dst, dstCard, flip);
-    }
+    const int16_t dstCard = NoteMove(src, srcCard, &dst, flip, &kind);
 
     DoAnimation(kind, velocity, rect, src, srcCard, dst, dstCard, flip);
 
@@ -95,21 +100,7 @@ void CGame::MoveCard(KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcC
 void CGame::MoveSequenceOfCards(KPLPoint velocity, KPLRect *rect, int16_t src, int16_t firstCard,
                                 int16_t dst, int16_t kind)
 {
-    int16_t dstCard;
-    if (kind == kMoveReturn) {
-        dst = src;
-        dstCard = firstCard;
-    } else {
-        gMovedACard = 1;
-        if (dst == src) {
-            kind = kMoveFlip;
-            dstCard = fPiles[dst]->GetNumberOfCards();
-        } else {
-            dstCard = static_cast<int16_t>(fPiles[dst]->GetNumberOfCards() + 1);
-        }
-        if (!gDoingUndo)
-            gUndoManager.AddMove(src, firstCard, dst, dstCard, 0);
-    }
+    const int16_t dstCard = NoteMove(src, firstCard, &dst, 0, &kind);
 
     CPile *from = fPiles[src].get();
     DoMultiCardAnimation(kind, velocity, rect, src, firstCard, dst, dstCard, from->fCurDY);

@@ -31,12 +31,8 @@ void CKlondike::ITheGame(uint8_t restore)
         foundation->SetStartCard(1, static_cast<int16_t>(p - 9));
         InstallPile(p, std::move(foundation));
     }
-    AdjustLayout(1);
     fWinScore = 52;
-    if (restore)
-        ReadGame();
-    else
-        Deal();
+    LayOutAndDeal(restore);
     fCheatDialogID = 11112;
     fFlashEmptyStock = 1;
 }
@@ -45,14 +41,9 @@ void CKlondike::Deal()
 {
     gDrawView = gOffscreen1;
     CPile *stock = fPiles[1].get();
-    for (int i = 1; i <= 52; ++i)
-        stock->AddNewCard(static_cast<int16_t>((i - 1) % 13 + 1), static_cast<int16_t>((i - 1) / 13 + 1),
-                          0, 0);
+    FillWithFullDeck(stock);
     stock->Shuffle();
-    for (int16_t p = 1; p <= fNumPiles; ++p) {
-        fPiles[p]->Draw();
-        fPiles[p]->CopyFromOffscreen1();
-    }
+    DrawEveryPile();
     for (int16_t row = kFirstColumn; row <= kLastColumn; ++row) {
         for (int16_t column = row; column <= kLastColumn; ++column) {
             int16_t value, suit;

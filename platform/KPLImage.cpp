@@ -60,6 +60,17 @@ void KPLImage::Load(int16_t, int16_t id)
     LoadFromFile(path.c_str());
 }
 
+void KPLReadPicturesAhead(std::initializer_list<int16_t> ids)
+{
+    std::vector<std::string> paths;
+    for (int16_t id : ids) {
+        std::string path;
+        if (KPLPicturePath(id, &path))
+            paths.push_back(std::move(path));
+    }
+    KPLReadXpmAhead(paths);
+}
+
 KPLPicture::KPLPicture() : frame{0, 0, 1, 1} {}
 
 void KPLPicture::Load(int16_t id)

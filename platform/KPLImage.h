@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,10 @@ public:
 // CD-ROM path when one is set, else of the data path. False when the resource
 // text has no such picture.
 bool KPLPicturePath(int16_t id, std::string *path);
+
+// Starts reading the pictures of pixmap resource ids on a worker thread, in
+// order (see KPLReadXpmAhead); unknown ids are left out.
+void KPLReadPicturesAhead(std::initializer_list<int16_t> ids);
 
 // For toolkit widgets: the picture of a pixmap resource id as a new pixbuf
 // (with alpha from its mask when withMask), or null when it cannot be loaded.

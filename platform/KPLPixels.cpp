@@ -1,12 +1,17 @@
 #include "KPLPixels.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 size_t sLimit = 0;
-size_t sInUse = 0;
+// Pictures may be read on a worker thread (KPLReadXpmAhead).
+std::atomic<size_t> sInUse{0};
 
 size_t BytesFor(int width, int height)
 {
@@ -30,10 +35,40 @@ size_t KPLPixelMemoryInUse()
     return sInUse;
 }
 
+// Window-sized buffers and the card sheets are megabytes each, and touching
+// fresh memory page by page was most of what start-up spent on them; large
+// buffers therefore ask for huge pages where the system gives them on request.
+namespace PixelMemory {
+constexpr size_t kLarge = size_t(1) << 20;
+
+uint32_t *Take(size_t bytes)
+{
+    if (bytes < kLarge)
+        return static_cast<uint32_t *>(std::calloc(std::max<size_t>(bytes, 1), 1));
+    void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<uint32_t *>(p);
+}
+
+void Give(uint32_t *p, size_t bytes)
+{
+    if (bytes < kLarge)
+        std::free(p);
+    else if (p)
+        ::munmap(p, bytes);
+}
+} // namespace PixelMemory
+
+void KPLPixels::Release::operator()(uint32_t *p) const
+{
+    PixelMemory::Give(p, bytes);
+}
+
 KPLPixels::KPLPixels(int width, int height)
     : width_(width), height_(height),
-      data_(static_cast<uint32_t *>(std::calloc(std::max<size_t>(static_cast<size_t>(width) * height, 1),
-                                                sizeof(uint32_t))))
+      data_(PixelMemory::Take(BytesFor(width, height)), Release{BytesFor(width, height)})
 {
     if (!data_)
         throw std::bad_alloc();

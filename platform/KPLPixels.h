@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,12 +32,13 @@ private:
     KPLPixels(int width, int height);
     int width_;
     int height_;
-    // calloc: a large buffer comes as fresh zero pages, neither cleared nor
-    // touched until drawn on.
-    struct Free {
-        void operator()(uint32_t *p) const { std::free(p); }
+    // Zero pixels to begin with, from fresh pages that are neither cleared
+    // nor touched until drawn on (see PixelMemory in the source).
+    struct Release {
+        size_t bytes = 0;
+        void operator()(uint32_t *p) const;
     };
-    std::unique_ptr<uint32_t[], Free> data_;
+    std::unique_ptr<uint32_t[], Release> data_;
 };
 
 // Caps the bytes that all live pixel buffers may hold together, so that a

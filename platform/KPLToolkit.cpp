@@ -1,7 +1,10 @@
 #include "KPLToolkit.h"
 
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -45,6 +48,26 @@ void KPLParseToolkitArgs(int *argc, char ***argv)
 
 bool KPLOpenDisplay(int *argc, char ***argv)
 {
+    // The font configuration takes a good part of the first window's set-up;
+    // it loads on a second thread while the display opens and the window is
+    // made. The font library is safe to use from both: should the toolkit ask
+    // before it is done, it makes its own. Joined when the program's statics
+    // go, so no thread outlives them.
+    struct FontLoader {
+        std::thread thread;
+        ~FontLoader()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    static FontLoader fonts;
+    if (!fonts.thread.joinable()) {
+        try {
+            fonts.thread = std::thread([] { FcInit(); });
+        } catch (const std::system_error &) {
+        }
+    }
     return gtk_init_check(argc, argv) != FALSE;
 }
 

@@ -1,6 +1,11 @@
 #include "KPLXpm.h"
 
 #include <cctype>
+#include <future>
+#include <map>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,10 +86,91 @@ bool KPLParseColor(const char *spec, KPLColor *color)
     return false;
 }
 
+namespace {
+
+struct ReadResult {
+    bool ok = false;
+    std::shared_ptr<KPLPixels> pixels;
+    std::shared_ptr<KPLBitmap> mask;
+};
+
+// Reads started ahead, by path; touched only by the thread that draws.
+std::map<std::string, std::future<ReadResult>> &ReadsAhead()
+{
+    static std::map<std::string, std::future<ReadResult>> reads;
+    return reads;
+}
+
+bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask);
+
+// The one worker that reads ahead, joined before the program's statics go.
+struct AheadWorker {
+    std::thread thread;
+    ~AheadWorker()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+} // namespace
+
+void KPLReadXpmAhead(const std::vector<std::string> &paths)
+{
+    static AheadWorker worker;
+    if (worker.thread.joinable())
+        return; // one batch per run: start-up's
+    auto &reads = ReadsAhead();
+    std::vector<std::pair<std::string, std::promise<ReadResult>>> jobs;
+    for (const std::string &path : paths) {
+        if (reads.count(path))
+            continue;
+        std::promise<ReadResult> promise;
+        reads[path] = promise.get_future();
+        jobs.emplace_back(path, std::move(promise));
+    }
+    if (jobs.empty())
+        return;
+    std::vector<std::string> started;
+    for (const auto &job : jobs)
+        started.push_back(job.first);
+    try {
+        // In the order given, so the first is ready first.
+        worker.thread = std::thread([jobs = std::move(jobs)]() mutable {
+            for (auto &[path, promise] : jobs) {
+                ReadResult result;
+                result.ok = ReadXpmNow(path.c_str(), &result.pixels, &result.mask);
+                promise.set_value(std::move(result));
+            }
+        });
+    } catch (const std::system_error &) {
+        for (const std::string &path : started)
+            reads.erase(path); // no thread to be had: each is read when needed
+    }
+}
+
 bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
 {
     if (!path)
         return false;
+    auto &reads = ReadsAhead();
+    if (auto ahead = reads.find(path); ahead != reads.end()) {
+        ReadResult result = ahead->second.get();
+        reads.erase(ahead);
+        if (!result.ok)
+            return false;
+        *pixels = std::move(result.pixels);
+        if (mask)
+            *mask = std::move(result.mask);
+        return true;
+    }
+    return ReadXpmNow(path, pixels, mask);
+}
+
+namespace {
+
+bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
+{
     XpmImage image;
     std::memset(&image, 0, sizeof image);
     // The whole file at once: the library's own file reader takes it a
@@ -136,3 +222,5 @@ bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
         *mask = std::move(bits);
     return true;
 }
+
+} // namespace

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "KPLBitmap.h"
 #include "KPLColor.h"
@@ -9,6 +11,12 @@
 // pixels are clear in the mask (set everywhere else) and black in the pixels.
 // Returns false, leaving the outputs alone, when the file cannot be read.
 bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask);
+
+// Starts reading the files on one worker thread, in order; the next
+// KPLReadXpm of each path takes that result, waiting for it if need be. For
+// the large pictures start-up needs, so that their reading overlaps the
+// toolkit's own set-up. One batch per run.
+void KPLReadXpmAhead(const std::vector<std::string> &paths);
 
 // "#RGB", "#RRGGBB", "#RRRGGGBBB", "#RRRRGGGGBBBB" (the digits given are the
 // high bits of each channel) or a colour name from a small table; false for

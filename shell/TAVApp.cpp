@@ -16,6 +16,7 @@
 #include "KPLCursor.h"
 #include "KPLDialog.h"
 #include "KPLFileSpec.h"
+#include "KPLImage.h"
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLSplash.h"
@@ -365,6 +366,14 @@ void CleanupTAV()
     TAVExitSound();
     gBGManager.FREE();
     gDatabaseFile.Close();
+}
+
+void ReadFaceSheetsAhead()
+{
+    // The face sheets are the largest pictures of start-up (the highlighted
+    // ones are wanted as soon as the first deal shows its playable cards):
+    // they are read while the display opens and the window is set up.
+    KPLReadPicturesAhead({kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID});
 }
 
 int RunTAV()

@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -312,4 +315,57 @@ TEST(Image, PicturesAreFoundByResourceId)
 
     vexa_setcdrompath("");
     CloseDB();
+}
+
+TEST(Xpm, ReadAheadGivesWhatAReadGivesOnceAndFailsAlike)
+{
+    char pattern[] = "/tmp/tav-ahead-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string file = dir + "/colours.xpm", missing = dir + "/missing.xpm";
+    {
+        std::ifstream in(kFixtures + "/picturedir/pixmaps/colours.xpm", std::ios::binary);
+        std::ofstream out(file, std::ios::binary);
+        out << in.rdbuf();
+    }
+    std::shared_ptr<KPLPixels> direct, ahead, again;
+    std::shared_ptr<KPLBitmap> directMask, aheadMask;
+    ASSERT_TRUE(KPLReadXpm(file.c_str(), &direct, &directMask));
+
+    KPLReadXpmAhead({file, missing});
+    ASSERT_TRUE(KPLReadXpm(file.c_str(), &ahead, &aheadMask));
+    ASSERT_EQ(ahead->Width(), direct->Width());
+    ASSERT_EQ(ahead->Height(), direct->Height());
+    for (int y = 0; y < direct->Height(); ++y)
+        for (int x = 0; x < direct->Width(); ++x) {
+            EXPECT_EQ(ahead->Get(x, y), direct->Get(x, y)) << x << "," << y;
+            EXPECT_EQ(aheadMask->Get(x, y), directMask->Get(x, y)) << x << "," << y;
+        }
+    EXPECT_FALSE(KPLReadXpm(missing.c_str(), &again, nullptr));
+    EXPECT_EQ(again, nullptr) << "a failed read leaves the output alone";
+
+    // The result is taken once: later reads see the file as it is now.
+    std::remove(file.c_str());
+    EXPECT_FALSE(KPLReadXpm(file.c_str(), &again, nullptr));
+    std::remove(dir.c_str());
+}
+
+TEST(Pixels, LargeBuffersStartBlackAndAreFreedByTheirSize)
+{
+    const size_t before = KPLPixelMemoryInUse();
+    {
+        auto big = KPLPixels::Create(1460, 850); // a window-sized buffer
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(KPLPixelMemoryInUse(), before + size_t(1460) * 850 * 4);
+        for (int y : {0, 425, 849})
+            for (int x : {0, 730, 1459})
+                EXPECT_EQ(big->Get(x, y), 0u);
+        big->Row(849)[1459] = 0xABCDEF;
+        auto smaller = big->Resized(100, 100);
+        ASSERT_NE(smaller, nullptr);
+        EXPECT_EQ(smaller->Get(99, 99), 0u);
+        auto larger = big->Resized(1460, 900);
+        EXPECT_EQ(larger->Get(1459, 849), 0xABCDEFu);
+        EXPECT_EQ(larger->Get(1459, 899), 0u);
+    }
+    EXPECT_EQ(KPLPixelMemoryInUse(), before);
 }
