@@ -7,7 +7,11 @@
 #   bench/startup.sh [build-dir] [runs]     (default: build, 5 runs)
 #
 # Needs Xvfb, a C compiler and libX11; uses a temporary HOME, so every run is
-# a first start with the new player's defaults. Not run by the tests.
+# a first start with the new player's defaults. Each run deals another random
+# deal: when its autoplay sends cards home at the deal, their flights and the
+# flips after them belong to the table's completion, so that time varies from
+# run to run; "cards shown" is the first picture with cards. Not run by the
+# tests.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
@@ -189,6 +193,7 @@ echo "program: $tav"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"
 printf '%-5s %10s %12s %15s %9s %9s\n' run "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
 times=()
+cardtimes=()
 psses=()
 for i in $(seq 1 "$runs"); do
   home="$work/home$i"
@@ -198,8 +203,9 @@ for i in $(seq 1 "$runs"); do
   awk -v i="$i" -v m="$mapped" -v c="$cards" -v t="$complete" -v p="$pss" -v r="$rss" \
     'BEGIN { printf "%-5s %10s %12s %15s %9.1f %9.1f\n", i, m, c, t, p / 1024, r / 1024 }'
   times+=("$complete")
+  cardtimes+=("$cards")
   psses+=("$pss")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-awk -v t="$(median "${times[@]}")" -v p="$(median "${psses[@]}")" \
-  'BEGIN { printf "median: complete table %d ms, Pss %.1f MB (targets: 300 ms, 90 MB)\n", t, p / 1024 }'
+awk -v c="$(median "${cardtimes[@]}")" -v t="$(median "${times[@]}")" -v p="$(median "${psses[@]}")" \
+  'BEGIN { printf "median: cards shown %d ms, complete table %d ms, Pss %.1f MB (targets: 300 ms, 90 MB)\n", c, t, p / 1024 }'

@@ -52,6 +52,7 @@ int16_t gThreeShufflesIndex = 18;
 namespace {
 
 constexpr uint32_t kSplashTimeoutMs = 3000;
+constexpr int16_t kSplashPictID = 32100;
 
 KPLSplash sSplash;
 bool sFinishScheduled = false;
@@ -272,7 +273,7 @@ void InitStuff()
 
     AllocateEverythingOrExit();
 
-    if (sSplash.Show(32100, Text(102).c_str())) {
+    if (sSplash.Show(kSplashPictID, Text(102).c_str())) {
         gInitTime = 1;
         sSplash.WaitUntilDrawn(kSplashTimeoutMs);
     } else {
@@ -368,12 +369,13 @@ void CleanupTAV()
     gDatabaseFile.Close();
 }
 
-void ReadFaceSheetsAhead()
+void ReadStartUpPicturesAhead()
 {
-    // The face sheets are the largest pictures of start-up (the highlighted
-    // ones are wanted as soon as the first deal shows its playable cards):
-    // they are read while the display opens and the window is set up.
-    KPLReadPicturesAhead({kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID});
+    // The splash comes first; the face sheets are the largest pictures of
+    // start-up (the highlighted ones are wanted as soon as the first deal
+    // shows its playable cards). They are read while the display opens and
+    // the window is set up.
+    KPLReadPicturesAhead({kSplashPictID, kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID});
 }
 
 int RunTAV()

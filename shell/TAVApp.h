@@ -29,9 +29,9 @@ extern int16_t gThreeShufflesIndex;
 // The program from the opened display to the end of the main loop: the
 // window, the start-up sequence, the tick and the shutdown. The result is
 // the program's exit status.
-// Starts reading the card-face pictures on a worker thread (see
+// Starts reading the splash and card-face pictures on a worker thread (see
 // KPLReadPicturesAhead); main calls it once the resource texts are loaded.
-void ReadFaceSheetsAhead();
+void ReadStartUpPicturesAhead();
 int RunTAV();
 
 // Connects the engine to the program's menus, sounds and dialogs.

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     const std::string resources = std::string(vexa_getdatapath()) + "/TAV.txt";
     if (!InitializeDB(resources.c_str()))
         return 1;
-    ReadFaceSheetsAhead();
+    ReadStartUpPicturesAhead();
 
     if (!KPLOpenDisplay(&argc, &argv)) {
         const char *display = std::getenv("DISPLAY");
