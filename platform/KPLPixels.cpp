@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -49,6 +51,23 @@ uint32_t *Take(size_t bytes)
     if (p == MAP_FAILED)
         return nullptr;
     ::madvise(p, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // The pages are made (and cleared by the system) on another processor
+    // while this one goes on; a buffer drawn on before that only takes its
+    // pages itself. Populating never changes what memory holds, so it is
+    // harmless even should the buffer be gone and the range reused meanwhile.
+    try {
+        std::thread([p, bytes] {
+            // A huge page at a time, so the memory map is never held for long.
+            constexpr size_t kStep = size_t(2) << 20;
+            auto *at = static_cast<char *>(p);
+            for (size_t done = 0; done < bytes; done += kStep)
+                if (::madvise(at + done, std::min(kStep, bytes - done), MADV_POPULATE_WRITE) != 0)
+                    break;
+        }).detach();
+    } catch (const std::system_error &) {
+    }
+#endif
     return static_cast<uint32_t *>(p);
 }
 
