@@ -1,6 +1,7 @@
 #include "KPLXpm.h"
 
 #include <cctype>
+#include <chrono>
 #include <future>
 #include <map>
 #include <system_error>
@@ -147,6 +148,18 @@ void KPLReadXpmAhead(const std::vector<std::string> &paths)
         for (const std::string &path : started)
             reads.erase(path); // no thread to be had: each is read when needed
     }
+}
+
+bool KPLDropReadsAhead()
+{
+    auto &reads = ReadsAhead();
+    for (auto read = reads.begin(); read != reads.end();) {
+        if (read->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            read = reads.erase(read);
+        else
+            ++read;
+    }
+    return reads.empty();
 }
 
 bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)

@@ -17,6 +17,9 @@ bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
 // the large pictures start-up needs, so that their reading overlaps the
 // toolkit's own set-up. One batch per run.
 void KPLReadXpmAhead(const std::vector<std::string> &paths);
+// Lets go of the reads ahead that are done but were never taken; true when
+// none is left (false while the worker still reads one: ask again later).
+bool KPLDropReadsAhead();
 
 // "#RGB", "#RRGGBB", "#RRRGGGBBB", "#RRRRGGGGBBBB" (the digits given are the
 // high bits of each channel) or a colour name from a small table; false for

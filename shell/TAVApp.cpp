@@ -22,6 +22,7 @@
 #include "KPLSplash.h"
 #include "KPLToolkit.h"
 #include "KPLUtilities.h"
+#include "KPLXpm.h"
 #include "TAVBackground.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
@@ -53,6 +54,7 @@ namespace {
 
 constexpr uint32_t kSplashTimeoutMs = 3000;
 constexpr int16_t kSplashPictID = 32100;
+bool sReadsAheadHeld = false;
 
 KPLSplash sSplash;
 bool sFinishScheduled = false;
@@ -204,6 +206,10 @@ void TAVApp::Idle()
         CheckIfScoreChanged();
         if (gTheWindow)
             gTheWindow->UpdateButtons();
+        // Start-up is over once a deal has had its first tick: pictures read
+        // ahead that it did not want (hidden faces, say) are let go.
+        if (sReadsAheadHeld)
+            sReadsAheadHeld = !KPLDropReadsAhead();
     }
 }
 
@@ -376,6 +382,7 @@ void ReadStartUpPicturesAhead()
     // shows its playable cards). They are read while the display opens and
     // the window is set up.
     KPLReadPicturesAhead({kSplashPictID, kFacesPictID, kFacesHilite0PictID, kFacesHilite1PictID});
+    sReadsAheadHeld = true;
 }
 
 int RunTAV()

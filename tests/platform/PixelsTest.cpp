@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "KPLImage.h"
@@ -321,17 +322,17 @@ TEST(Xpm, ReadAheadGivesWhatAReadGivesOnceAndFailsAlike)
 {
     char pattern[] = "/tmp/tav-ahead-XXXXXX";
     const std::string dir = mkdtemp(pattern);
-    const std::string file = dir + "/colours.xpm", missing = dir + "/missing.xpm";
-    {
+    const std::string file = dir + "/colours.xpm", missing = dir + "/missing.xpm", unused = dir + "/unused.xpm";
+    for (const std::string &copy : {file, unused}) {
         std::ifstream in(kFixtures + "/picturedir/pixmaps/colours.xpm", std::ios::binary);
-        std::ofstream out(file, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
         out << in.rdbuf();
     }
     std::shared_ptr<KPLPixels> direct, ahead, again;
     std::shared_ptr<KPLBitmap> directMask, aheadMask;
     ASSERT_TRUE(KPLReadXpm(file.c_str(), &direct, &directMask));
 
-    KPLReadXpmAhead({file, missing});
+    KPLReadXpmAhead({file, missing, unused});
     ASSERT_TRUE(KPLReadXpm(file.c_str(), &ahead, &aheadMask));
     ASSERT_EQ(ahead->Width(), direct->Width());
     ASSERT_EQ(ahead->Height(), direct->Height());
@@ -346,6 +347,13 @@ TEST(Xpm, ReadAheadGivesWhatAReadGivesOnceAndFailsAlike)
     // The result is taken once: later reads see the file as it is now.
     std::remove(file.c_str());
     EXPECT_FALSE(KPLReadXpm(file.c_str(), &again, nullptr));
+
+    // What was never taken is let go once read.
+    for (int wait = 0; wait < 200 && !KPLDropReadsAhead(); ++wait)
+        g_usleep(10000);
+    EXPECT_TRUE(KPLDropReadsAhead());
+    std::remove(unused.c_str());
+    EXPECT_FALSE(KPLReadXpm(unused.c_str(), &again, nullptr)) << "a dropped read is not served";
     std::remove(dir.c_str());
 }
 
