@@ -66,58 +66,31 @@ int16_t CSmartAutoPlayRedBlackGame::IsMoveSafe(int16_t pile, int16_t card)
 int16_t CPileDragGame::CountValidMoves()
 {
     int16_t count = 0;
-    for (int16_t p = 2; p < fFirstFoundation; ++p) {
-        CPile *pile = fPiles[p].get();
-        for (int16_t c = 1; c <= pile->GetNumberOfCards(); ++c) {
-            int16_t dp, dc;
-            if (pile->IsFaceUp(c) && FindValidMove(p, c, &dp, &dc))
-                ++count;
-        }
-    }
+    ForEachValidMove([&count](int16_t, int16_t, int16_t) { ++count; });
     return count;
 }
 
 void CPileDragGame::HiliteAllMoves()
 {
-    for (int16_t p = 2; p < fFirstFoundation; ++p) {
-        CPile *pile = fPiles[p].get();
-        for (int16_t c = 1; c <= pile->GetNumberOfCards(); ++c) {
-            int16_t dp, dc;
-            if (pile->IsFaceUp(c) && FindValidMove(p, c, &dp, &dc))
-                gTheCardList.AddEntry(p, c, KindOfEntry(dp));
-        }
-    }
+    ForEachValidMove([this](int16_t p, int16_t c, int16_t dp) { gTheCardList.AddEntry(p, c, KindOfEntry(dp)); });
     gTheCardList.HiliteEm();
 }
 
 int16_t CPileDragGame2::CountValidMoves()
 {
     int16_t count = 0;
-    for (int16_t p = 2; p < fFirstFoundation; ++p) {
-        CPile *pile = fPiles[p].get();
-        for (int16_t c = 1; c <= pile->GetNumberOfCards(); ++c) {
-            int16_t dp, dc;
-            if (pile->IsFaceUp(c) && FindValidMove(p, c, &dp, &dc))
-                ++count;
-        }
-    }
+    ForEachValidMove([&count](int16_t, int16_t, int16_t) { ++count; });
     return count;
 }
 
 void CPileDragGame2::HiliteAllMoves()
 {
-    for (int16_t p = 2; p < fFirstFoundation; ++p) {
-        CPile *pile = fPiles[p].get();
-        for (int16_t c = 1; c <= pile->GetNumberOfCards(); ++c) {
-            int16_t dp, dc;
-            if (!pile->IsFaceUp(c) || !FindValidMove(p, c, &dp, &dc))
-                continue;
-            int16_t kind = IsFoundation(dp) ? kHiliteFoundation : kHiliteOntoCard;
-            // A king that already heads a column shows in the other band.
-            if (pile->GetCard(c)->fValue == 13 && c == 1 && p != fWastePile)
-                kind = kHiliteToEmpty;
-            gTheCardList.AddEntry(p, c, kind);
-        }
-    }
+    ForEachValidMove([this](int16_t p, int16_t c, int16_t dp) {
+        int16_t kind = IsFoundation(dp) ? kHiliteFoundation : kHiliteOntoCard;
+        // A king that already heads a column shows in the other band.
+        if (fPiles[p]->GetCard(c)->fValue == 13 && c == 1 && p != fWastePile)
+            kind = kHiliteToEmpty;
+        gTheCardList.AddEntry(p, c, kind);
+    });
     gTheCardList.HiliteEm();
 }

@@ -183,6 +183,20 @@ protected:
     int16_t LastFoundation() const { return static_cast<int16_t>(fFirstFoundation + fNumFoundations - 1); }
     int16_t KindOfEntry(int16_t dstPile) const;
     static bool AutoPlayFollows(int16_t kind);
+    // Calls visit(pile, card, destination pile) for every face-up card of the
+    // piles before the foundations (the stock left out) that has a valid move.
+    template <class Visit>
+    void ForEachValidMove(Visit visit)
+    {
+        for (int16_t p = 2; p < fFirstFoundation; ++p) {
+            CPile *pile = fPiles[p].get();
+            for (int16_t c = 1; c <= pile->GetNumberOfCards(); ++c) {
+                int16_t dp, dc;
+                if (pile->IsFaceUp(c) && FindValidMove(p, c, &dp, &dc))
+                    visit(p, c, dp);
+            }
+        }
+    }
 };
 
 // Manhattan distance between the top-left corners of two rectangles.
