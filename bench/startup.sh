@@ -183,7 +183,7 @@ cc -O2 -o "$work/watch" "$work/watch.c" -lX11
 
 # A screen on which size 7 (1460 x 850) fits.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r display <"$work/display"
 export DISPLAY=":$display"

@@ -58,8 +58,11 @@ public:
             dup2(devnull, 2);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: a server resets when its last client leaves, and
+            // drops the connections that arrive meanwhile. Tests start and
+            // end programs one after another, so that moment comes often.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
+                   "-noreset", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -161,7 +164,7 @@ public:
         // Without a connection every later look at the screen would fail or
         // wait in vain: the test fails here and the program is not started.
         if (!x_) {
-            ADD_FAILURE() << "cannot connect to the X server \"" << display << "\"";
+            ADD_FAILURE() << "cannot connect to the X server \"" << display << "\": " << std::strerror(errno);
             return;
         }
         pid_ = fork();
