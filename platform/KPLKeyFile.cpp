@@ -165,6 +165,19 @@ int32_t WriteSlot(int fd, int64_t offset, const void *data, int32_t size)
     return WriteAt(fd, offset, slot.data(), static_cast<int64_t>(slot.size()));
 }
 
+// Whether a record may take its new bytes where it stands. A kill may come
+// between writing the bytes and writing the entry: only a rewrite of the same
+// size reads whole with either entry. And a kill may cut a write of several
+// pages short between two pages, so a record over more than one page always
+// goes to a fresh slot, and the old one stays whole until the next compaction.
+bool RewritableInPlace(const KPLKeyEntry &entry, int32_t size)
+{
+    constexpr int64_t kPage = 4096;
+    const int64_t first = entry.offset;
+    const int64_t last = first + SlotSize(size) - 1;
+    return size == entry.size && first / kPage == last / kPage;
+}
+
 // Header fields as they stand in the first 12 bytes (a version 0 file has
 // only 10, and its table starts at offset 10).
 struct Header {
@@ -773,7 +786,7 @@ int32_t KPLKeyFile::Write(int32_t type, int16_t id, int32_t size, const void *da
     DeleteCache(type, id); // a cached copy would go stale
 
     if (KPLKeyEntry *entry = FindEntry(type, id)) {
-        if (size > entry->size) {
+        if (!RewritableInPlace(*entry, size)) {
             int32_t offset = 0;
             if (int32_t result = Append(size, data, &offset))
                 return result;

@@ -258,7 +258,7 @@ TEST(KeyFile, RecordsTakeRoundedSlots)
     }
 }
 
-TEST(KeyFile, RewritesGrowByAppendingAndShrinkInPlace)
+TEST(KeyFile, OnlyRewritesOfTheSameSizeWithinAPageStayInPlace)
 {
     const Bytes first = Record(17, 10);
     struct Case {
@@ -274,9 +274,9 @@ TEST(KeyFile, RewritesGrowByAppendingAndShrinkInPlace)
          }},
         {"same size: in place", 17, 0,
          [&](const Bytes &b) { return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(b); }},
-        {"shrinks to a 16-byte slot: in place, old tail left", 3, 0,
+        {"shrinks: appended", 3, 0,
          [&](const Bytes &b) {
-             return Image().Header(-1, 1, 140).Entry(140, 3, kPref, 0).ZerosTo(140).SlotOf(b).Raw(first, 16, 17).Zeros(3);
+             return Image().Header(-1, 1, 140).Entry(160, 3, kPref, 0).ZerosTo(140).SlotOf(first).SlotOf(b);
          }},
         {"size 0 refused", 0, KPLKeyFile::kBadSize,
          [&](const Bytes &) { return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(first); }},
@@ -294,6 +294,17 @@ TEST(KeyFile, RewritesGrowByAppendingAndShrinkInPlace)
         EXPECT_EQ(FileBytes(path), c.expected(second).bytes()) << c.name;
         EXPECT_EQ(ReadWhole(store, kPref, 0), c.status == 0 ? second : first) << c.name;
     }
+
+    // A record over more than a page is never rewritten where it stands.
+    TempDir dir;
+    const std::string path = dir.File("store");
+    KPLKeyFile store;
+    ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
+    const Bytes large = Record(5000, 1), larger = Record(5000, 2);
+    ASSERT_EQ(store.Write(kPref, 0, 5000, large.data()), 0);
+    ASSERT_EQ(store.Write(kPref, 0, 5000, larger.data()), 0);
+    EXPECT_EQ(FileBytes(path),
+              Image().Header(-1, 1, 140).Entry(5140, 5000, kPref, 0).ZerosTo(140).SlotOf(large).SlotOf(larger).bytes());
 }
 
 TEST(KeyFile, NinthKeyMovesLowestRecordAndWidensTable)
@@ -937,9 +948,10 @@ TEST(KeyFile, CreationNeverTouchesAnExistingFileAndLeavesNoTemporary)
     }
 }
 
-// Killed before any one of its file changes, a store's owner leaves a file
-// that is missing or opens, with every record as one of the versions it
-// wrote, never an older one than at an earlier kill.
+// Killed before any one of its file changes, or in the middle of a write of
+// several pages, a store's owner leaves a file that is missing or opens, with
+// every record as one of the versions it wrote, never an older one than at an
+// earlier kill.
 TEST(KeyFile, AKillAtAnyWriteLeavesAStoreThatOpens)
 {
     TempDir dir;
@@ -960,6 +972,11 @@ TEST(KeyFile, AKillAtAnyWriteLeavesAStoreThatOpens)
     write(2, Record(300, 102));
     steps.push_back([](KPLKeyFile &s) { s.Delete(kData, 3); });
     versions[3].push_back(std::nullopt);
+    write(4, Record(9000, 104)); // several pages, new
+    write(4, Record(9000, 105)); // several pages, same size
+    write(4, Record(5000, 106)); // shrinks
+    write(5, Record(40, 107));
+    write(5, Record(40, 108)); // same size within a page
     const auto work = [&] {
         KPLKeyFile store;
         if (store.Open(path.c_str(), 1, 129, 0) != 0)
@@ -968,29 +985,32 @@ TEST(KeyFile, AKillAtAnyWriteLeavesAStoreThatOpens)
             step(store);
     };
 
-    std::map<int16_t, size_t> reached;
-    killatwrite::Outcome outcome = killatwrite::Outcome::Killed;
-    int kills = 0;
-    for (int nth = 1; outcome == killatwrite::Outcome::Killed; ++nth) {
-        fs::remove(path);
-        outcome = killatwrite::RunKilledAt(nth, work);
-        ASSERT_NE(outcome, killatwrite::Outcome::Failed) << nth;
-        kills += outcome == killatwrite::Outcome::Killed ? 1 : 0;
-        if (!fs::exists(path))
-            continue;
-        KPLKeyFile store;
-        ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 129, 0), 0) << "killed at " << nth;
-        for (auto &[id, list] : versions) {
-            std::optional<Bytes> now;
-            if (Bytes bytes; store.ReadAlloc(kData, id, bytes) == 0)
-                now = bytes;
-            // Searched from the version seen at the last kill: none older.
-            const auto at = std::find(list.begin() + static_cast<std::ptrdiff_t>(reached[id]), list.end(), now);
-            ASSERT_NE(at, list.end()) << "record " << id << " torn or gone back, killed at " << nth;
-            reached[id] = static_cast<size_t>(at - list.begin());
+    for (const killatwrite::Kill how : {killatwrite::Kill::Before, killatwrite::Kill::Torn}) {
+        SCOPED_TRACE(how == killatwrite::Kill::Torn ? "writes torn after a page" : "kills before a change");
+        std::map<int16_t, size_t> reached;
+        killatwrite::Outcome outcome = killatwrite::Outcome::Killed;
+        int kills = 0;
+        for (int nth = 1; outcome == killatwrite::Outcome::Killed; ++nth) {
+            fs::remove(path);
+            outcome = killatwrite::RunKilledAt(nth, work, how);
+            ASSERT_NE(outcome, killatwrite::Outcome::Failed) << nth;
+            kills += outcome == killatwrite::Outcome::Killed ? 1 : 0;
+            if (!fs::exists(path))
+                continue;
+            KPLKeyFile store;
+            ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 129, 0), 0) << "killed at " << nth;
+            for (auto &[id, list] : versions) {
+                std::optional<Bytes> now;
+                if (Bytes bytes; store.ReadAlloc(kData, id, bytes) == 0)
+                    now = bytes;
+                // Searched from the version seen at the last kill: none older.
+                const auto at = std::find(list.begin() + static_cast<std::ptrdiff_t>(reached[id]), list.end(), now);
+                ASSERT_NE(at, list.end()) << "record " << id << " torn or gone back, killed at " << nth;
+                reached[id] = static_cast<size_t>(at - list.begin());
+            }
         }
+        EXPECT_GT(kills, 30);
+        for (auto &[id, list] : versions)
+            EXPECT_EQ(reached[id], list.size() - 1) << id;
     }
-    EXPECT_GT(kills, 30);
-    for (auto &[id, list] : versions)
-        EXPECT_EQ(reached[id], list.size() - 1) << id;
 }

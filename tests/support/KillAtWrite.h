@@ -45,9 +45,16 @@ inline bool ChangesFiles(const user_regs_struct &regs)
 
 enum class Outcome { Killed, Finished, Failed };
 
+// Where the kill lands on the n-th call. Linux may end a write of several
+// pages between two pages when SIGKILL comes: Torn lets a write of more than
+// a page store its first page only, then kills.
+enum class Kill { Before, Torn };
+
+constexpr unsigned long long kPage = 4096;
+
 // Runs `work` in a child and kills it as it is about to make its `nth`
 // (1-based) file-changing call. Finished: the work ended first.
-inline Outcome RunKilledAt(int nth, const std::function<void()> &work)
+inline Outcome RunKilledAt(int nth, const std::function<void()> &work, Kill how = Kill::Before)
 {
     const pid_t child = fork();
     if (child < 0)
@@ -93,6 +100,14 @@ inline Outcome RunKilledAt(int nth, const std::function<void()> &work)
         if (ptrace(PTRACE_GETREGS, child, nullptr, &regs) != 0)
             break;
         if (ChangesFiles(regs) && ++seen == nth) {
+            const bool tear = how == Kill::Torn && (regs.orig_rax == SYS_write || regs.orig_rax == SYS_pwrite64) &&
+                              regs.rdx > kPage;
+            if (tear) {
+                regs.rdx = kPage;
+                if (ptrace(PTRACE_SETREGS, child, nullptr, &regs) != 0 ||
+                    ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0 || waitpid(child, &status, 0) != child)
+                    break;
+            }
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return Outcome::Killed;
