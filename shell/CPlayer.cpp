@@ -222,6 +222,7 @@ void CPlayer::SaveToPrefs()
     OptionsFromGlobals();
     CallHook(GetPrefsHooks().storeMusicOptions, *this);
     SaveStatsToPrefs();
+    CompactIfMostlyDead();
 }
 
 void CPlayer::SaveStatsToPrefs()

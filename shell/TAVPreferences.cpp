@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -265,6 +266,17 @@ void SavePrefsData()
     if (gPlayer)
         gPlayer->SaveToPrefs();
     if (record.fSaveCounter == 0)
+        gDatabaseFile.Compress();
+}
+
+void CompactIfMostlyDead()
+{
+    constexpr int32_t kDeadSpaceAllowed = 512 * 1024;
+    KPLKeyInfo info;
+    if (gDatabaseFile.GetInfo(&info) != 0)
+        return;
+    const int32_t dead = info.fileSize - info.bytesInUse;
+    if (dead > std::max(kDeadSpaceAllowed, info.bytesInUse))
         gDatabaseFile.Compress();
 }
 

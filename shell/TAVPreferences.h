@@ -23,6 +23,10 @@ void GetPreferences();
 // Writes 'pref', the 23 'Wins' and the current player (with the deal and
 // undo history); every tenth save compacts the store.
 void SavePrefsData();
+// Compacts the store when its dead space outgrows both the live records and
+// half a megabyte. Large records are rewritten in fresh slots, so a long
+// sitting of new deals would otherwise grow the file until the quit.
+void CompactIfMostlyDead();
 // Removes the preferences file (the player asked for it at start-up).
 void DeletePrefsFile();
 // Keeps the damaged file beside the new one as path + ".bak", tells the
