@@ -260,51 +260,48 @@ TEST(KeyFile, RecordsTakeRoundedSlots)
 
 TEST(KeyFile, OnlyRewritesOfTheSameSizeWithinAPageStayInPlace)
 {
-    const Bytes first = Record(17, 10);
+    using Expected = std::function<Image(const Bytes &first, const Bytes &second)>;
     struct Case {
         const char *name;
-        int newSize;
+        int firstSize, newSize;
         int32_t status;
-        std::function<Image(const Bytes &)> expected;
+        Expected expected;
+    };
+    const Expected unchanged = [](const Bytes &a, const Bytes &) {
+        return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(a);
     };
     const Case cases[] = {
-        {"grows within its slot: appended", 18, 0,
-         [&](const Bytes &b) {
-             return Image().Header(-1, 1, 140).Entry(160, 18, kPref, 0).ZerosTo(140).SlotOf(first).SlotOf(b);
+        {"grows within its slot: appended", 17, 18, 0,
+         [](const Bytes &a, const Bytes &b) {
+             return Image().Header(-1, 1, 140).Entry(160, 18, kPref, 0).ZerosTo(140).SlotOf(a).SlotOf(b);
          }},
-        {"same size: in place", 17, 0,
-         [&](const Bytes &b) { return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(b); }},
-        {"shrinks: appended", 3, 0,
-         [&](const Bytes &b) {
-             return Image().Header(-1, 1, 140).Entry(160, 3, kPref, 0).ZerosTo(140).SlotOf(first).SlotOf(b);
+        {"same size: in place", 17, 17, 0,
+         [](const Bytes &, const Bytes &b) {
+             return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(b);
          }},
-        {"size 0 refused", 0, KPLKeyFile::kBadSize,
-         [&](const Bytes &) { return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(first); }},
-        {"negative size refused", -4, KPLKeyFile::kBadSize,
-         [&](const Bytes &) { return Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(first); }},
+        {"shrinks: appended", 17, 3, 0,
+         [](const Bytes &a, const Bytes &b) {
+             return Image().Header(-1, 1, 140).Entry(160, 3, kPref, 0).ZerosTo(140).SlotOf(a).SlotOf(b);
+         }},
+        {"same size over more than a page: appended", 5000, 5000, 0,
+         [](const Bytes &a, const Bytes &b) {
+             return Image().Header(-1, 1, 140).Entry(5140, 5000, kPref, 0).ZerosTo(140).SlotOf(a).SlotOf(b);
+         }},
+        {"size 0 refused", 17, 0, KPLKeyFile::kBadSize, unchanged},
+        {"negative size refused", 17, -4, KPLKeyFile::kBadSize, unchanged},
     };
     for (const Case &c : cases) {
         TempDir dir;
         const std::string path = dir.File("store");
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
-        ASSERT_EQ(store.Write(kPref, 0, 17, first.data()), 0);
+        const Bytes first = Record(c.firstSize, 10);
+        ASSERT_EQ(store.Write(kPref, 0, c.firstSize, first.data()), 0);
         const Bytes second = Record(std::max(c.newSize, 1), 90);
         EXPECT_EQ(store.Write(kPref, 0, c.newSize, second.data()), c.status) << c.name;
-        EXPECT_EQ(FileBytes(path), c.expected(second).bytes()) << c.name;
+        EXPECT_EQ(FileBytes(path), c.expected(first, second).bytes()) << c.name;
         EXPECT_EQ(ReadWhole(store, kPref, 0), c.status == 0 ? second : first) << c.name;
     }
-
-    // A record over more than a page is never rewritten where it stands.
-    TempDir dir;
-    const std::string path = dir.File("store");
-    KPLKeyFile store;
-    ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
-    const Bytes large = Record(5000, 1), larger = Record(5000, 2);
-    ASSERT_EQ(store.Write(kPref, 0, 5000, large.data()), 0);
-    ASSERT_EQ(store.Write(kPref, 0, 5000, larger.data()), 0);
-    EXPECT_EQ(FileBytes(path),
-              Image().Header(-1, 1, 140).Entry(5140, 5000, kPref, 0).ZerosTo(140).SlotOf(large).SlotOf(larger).bytes());
 }
 
 TEST(KeyFile, NinthKeyMovesLowestRecordAndWidensTable)
