@@ -32,11 +32,9 @@ protected:
         MotionTest::TearDown();
     }
 
-    CFreeCell &Lay(const std::vector<std::pair<int16_t, const char *>> &piles)
+    CFreeCell &Lay(const std::vector<Layout> &piles)
     {
-        CFreeCell &g = EmptyTable<CFreeCell>();
-        for (const auto &[pile, cards] : piles)
-            Put(g, pile, cards);
+        CFreeCell &g = EmptyTableWith<CFreeCell>(piles);
         Log().clear();
         sounds.clear();
         errors.clear();
@@ -63,18 +61,7 @@ protected:
     {
         clock.Advance(1);
         Pointer({static_cast<int16_t>(pressed.v + o.dv), static_cast<int16_t>(pressed.h + o.dh)});
-        if (gMouseTrackingMode == 1)
-            g.MouseMovedColorMultiDragGraphics();
-        else
-            g.MouseMovedColorDragGraphics();
-    }
-
-    void Release(CGame &g)
-    {
-        if (gMouseTrackingMode == 1)
-            g.FinishColorMultiDragGraphics();
-        else
-            g.FinishColorDragGraphics();
+        DragMotion(g);
     }
 
     // The offset that puts the pressed card's top-left at `to`.

@@ -120,6 +120,29 @@ inline void Put(CGame &game, int16_t pile, const std::string &cards)
     }
 }
 
+// Cards for one pile of a hand-made position, as Put takes them.
+struct Layout {
+    int16_t pile;
+    const char *cards;
+};
+
+// A drag's motion step and its release, handed on as the window does for the
+// tracking mode the press chose.
+inline void DragMotion(CGame &g)
+{
+    if (gMouseTrackingMode == 1)
+        g.MouseMovedColorMultiDragGraphics();
+    else
+        g.MouseMovedColorDragGraphics();
+}
+inline void Release(CGame &g)
+{
+    if (gMouseTrackingMode == 1)
+        g.FinishColorMultiDragGraphics();
+    else
+        g.FinishColorDragGraphics();
+}
+
 inline int CardsOnTable(const CGame &game)
 {
     int total = 0;
@@ -193,6 +216,15 @@ protected:
         ClearTable(g);
         gMovedACard = 0;
         sounds.clear();
+        return g;
+    }
+
+    // An empty table with the piles of `layout` laid on it.
+    template <class Game> Game &EmptyTableWith(const std::vector<Layout> &layout)
+    {
+        Game &g = EmptyTable<Game>();
+        for (const Layout &l : layout)
+            Put(g, l.pile, l.cards);
         return g;
     }
 

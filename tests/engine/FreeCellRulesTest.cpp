@@ -4,11 +4,6 @@ using namespace enginetest;
 
 namespace {
 // Piles: 2-9 columns, 10-13 free cells, 14-17 foundations (spades, diamonds, hearts, clubs).
-struct Layout {
-    int16_t pile;
-    const char *cards;
-};
-
 struct MoveCase {
     const char *name;
     std::vector<Layout> layout;
@@ -25,10 +20,7 @@ class FreeCellRulesTest : public EngineTest {
 protected:
     CFreeCell &Lay(const std::vector<Layout> &layout)
     {
-        CFreeCell &g = EmptyTable<CFreeCell>();
-        for (const Layout &l : layout)
-            Put(g, l.pile, l.cards);
-        return g;
+        return EmptyTableWith<CFreeCell>(layout);
     }
 };
 

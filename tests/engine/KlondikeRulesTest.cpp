@@ -2,22 +2,12 @@
 
 using namespace enginetest;
 
-namespace {
 // Piles: 1 stock, 2-8 columns, 9 waste, 10-13 foundations (spades, clubs, diamonds, hearts).
-struct Layout {
-    int16_t pile;
-    const char *cards;
-};
-} // namespace
-
 class KlondikeRulesTest : public EngineTest {
 protected:
     CKlondike &Lay(const std::vector<Layout> &layout)
     {
-        CKlondike &g = EmptyTable<CKlondike>();
-        for (const Layout &l : layout)
-            Put(g, l.pile, l.cards);
-        return g;
+        return EmptyTableWith<CKlondike>(layout);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "CMovingPileOffView.h"
 #include "KPLPixels.h"
 #include "TableFixture.h"
+#include "TableViews.h"
 #include "TAVBackground.h"
 #include "TAVCardDrawing.h"
 #include "TAVCardImages.h"
@@ -74,12 +75,7 @@ protected:
     void SetUp() override
     {
         UseSize(3);
-        gCardCurve = 8;
-        SetUpColors();
-        SetUpCardMask();
-        gBGManager.IBGManager();
-        gGameChoice = 0;
-        gErrorCode = 0;
+        PrepareTableDrawing();
         gGame = nullptr;
     }
     void TearDown() override

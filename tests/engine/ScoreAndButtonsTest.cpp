@@ -11,6 +11,7 @@
 #include "CGame.h"
 #include "CMyButton.h"
 #include "TableFixture.h"
+#include "TableViews.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -110,15 +111,9 @@ protected:
     {
         gWindowSize = 3; // 636 x 400
         SetWindowSizeGlobals();
-        gCardCurve = 8;
-        SetUpColors();
-        SetUpCardMask();
-        gBGManager.IBGManager();
-        gGameChoice = 0;
-        gErrorCode = 0;
+        PrepareTableDrawing();
         gCrazyViveraEasterEggOn = 0;
-        ASSERT_EQ(AllocateEverything(), 0);
-        ASSERT_EQ(UpdateOffscreenViews(), 0);
+        ASSERT_TRUE(MakeTableViews());
         window.Init(0);
         window.Size(gWindowWidth, gWindowHeight);
         gTheWindow = &window;

@@ -11,6 +11,7 @@
 #include "CBackgroundManager.h"
 #include "CStack.h"
 #include "TableFixture.h"
+#include "TableViews.h"
 #include "TAVBackground.h"
 #include "TAVCardDrawing.h"
 #include "TAVCardImages.h"
@@ -57,15 +58,9 @@ protected:
     {
         gWindowSize = 3; // 636 x 400, cards 48 x 68
         SetWindowSizeGlobals();
-        gCardCurve = 8;
-        SetUpColors();
-        SetUpCardMask();
-        gBGManager.IBGManager();
-        gGameChoice = 0;
-        gErrorCode = 0;
+        PrepareTableDrawing();
         gCrazyViveraEasterEggOn = 0;
-        ASSERT_EQ(AllocateEverything(), 0);
-        ASSERT_EQ(UpdateOffscreenViews(), 0);
+        ASSERT_TRUE(MakeTableViews());
         gDrawView = gOffscreen1;
         gHiliteMode = 2;
     }

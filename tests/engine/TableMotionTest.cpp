@@ -9,6 +9,7 @@
 #include "CBackgroundManager.h"
 #include "EngineTestSupport.h"
 #include "TableFixture.h"
+#include "TableViews.h"
 #include "TAVCardImages.h"
 #include "TAVDragState.h"
 #include "TAVOffscreenSet.h"
@@ -51,18 +52,12 @@ protected:
         EngineTest::SetUp();
         gWindowSize = 3;
         SetWindowSizeGlobals();
-        gCardCurve = 8;
         SetUpOffScreenRectArray();
-        SetUpColors();
-        SetUpCardMask();
-        gBGManager.IBGManager();
-        gGameChoice = 0;
-        gErrorCode = 0;
+        PrepareTableDrawing();
         gShowScore = 0;
         gFlyingCardsOn = 1;
         gThrowsAllowed = 1;
-        ASSERT_EQ(AllocateEverything(), 0);
-        ASSERT_EQ(UpdateOffscreenViews(), 0);
+        ASSERT_TRUE(MakeTableViews());
         window.Init(0);
         window.Size(gWindowWidth, gWindowHeight);
         gTheWindow = &window;
@@ -85,12 +80,10 @@ protected:
         gKPLMouseX = gKPLMouseY = 0;
     }
 
-    CFreeCell &Lay(const std::vector<std::pair<int16_t, const char *>> &piles)
+    CFreeCell &Lay(const std::vector<Layout> &piles)
     {
         gDrawView = nullptr;
-        CFreeCell &g = EmptyTable<CFreeCell>();
-        for (const auto &[pile, cards] : piles)
-            Put(g, pile, cards);
+        CFreeCell &g = EmptyTableWith<CFreeCell>(piles);
         gDrawView = gOffscreen1;
         g.Draw();
         CopyToWindow(1, window.bounds);
@@ -135,17 +128,7 @@ protected:
     {
         gKPLMouseY = static_cast<int16_t>(pressed.v + o.dv);
         gKPLMouseX = static_cast<int16_t>(pressed.h + o.dh);
-        if (gMouseTrackingMode == 1)
-            g.MouseMovedColorMultiDragGraphics();
-        else
-            g.MouseMovedColorDragGraphics();
-    }
-    void Release(CGame &g)
-    {
-        if (gMouseTrackingMode == 1)
-            g.FinishColorMultiDragGraphics();
-        else
-            g.FinishColorDragGraphics();
+        DragMotion(g);
     }
 
     static PictureDir *dir;

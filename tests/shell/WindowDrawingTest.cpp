@@ -7,6 +7,7 @@
 #include "CKlondike.h"
 #include "KPLPixels.h"
 #include "TableFixture.h"
+#include "TableViews.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -52,14 +53,8 @@ protected:
         gTheWindow = &window;
         gWindowSize = 3;
         window.FixWindowSize();
-        gCardCurve = 8;
-        SetUpColors();
-        SetUpCardMask();
-        gBGManager.IBGManager();
-        gGameChoice = 0;
-        gErrorCode = 0;
-        ASSERT_EQ(AllocateEverything(), 0);
-        ASSERT_EQ(UpdateOffscreenViews(), 0);
+        PrepareTableDrawing();
+        ASSERT_TRUE(MakeTableViews());
         gNewMask.Set(&window.bounds);
         Request(34, window.bounds);
     }
