@@ -11,21 +11,12 @@
 
 #include "DialogDriver.h"
 #include "DialogTestData.h"
+#include "GtkScreen.h"
 #include "KPLDialog.h"
 #include "KPLWindow.h"
 #include "TAVDialogs.h"
 
 namespace {
-
-class GtkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        KPLUseX11Backend();
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
-    }
-};
-const auto *sEnvironment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
 
 using Clock = std::chrono::steady_clock;
 

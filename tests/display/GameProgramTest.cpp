@@ -2,6 +2,7 @@
 // table at the size the screen allows, answers keys and menu commands and
 // ends with status 0 from the Quit command and from the close box.
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,15 +25,35 @@ void ExpectCardsOnTheTable(const TableLook &look, bool backsShown)
     }
 }
 
-TEST(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
-{
-    if (!DataIsBuilt())
-        GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-    XServer server(1280, 1024);
-    ASSERT_FALSE(server.Name().empty());
+// The program on a screen of its own, with the data it needs.
+class GameProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DataIsBuilt())
+            GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
+    }
+    // Starts the program on a width x height screen and waits for its window.
+    ::testing::AssertionResult Start(int width, int height)
+    {
+        server = std::make_unique<XServer>(width, height);
+        if (server->Name().empty())
+            return ::testing::AssertionFailure() << "no X server of " << width << " x " << height;
+        started = std::make_unique<Program>(server->Name(), dir);
+        if (!started->WaitForWindow())
+            return ::testing::AssertionFailure() << "the program's window did not come up";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<XServer> server;
     DataDir dir;
-    Program program(server.Name(), dir);
-    ASSERT_TRUE(program.WaitForWindow());
+    std::unique_ptr<Program> started;
+};
+
+TEST_F(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
+{
+    ASSERT_TRUE(Start(1280, 1024));
+    Program &program = *started;
     EXPECT_NE(program.Title().find("deal of Klondike"), std::string::npos) << program.Title();
 
     // 1280 x 1024 takes size 6: a table of 1210 x 740 under the menu bar.
@@ -79,15 +100,10 @@ TEST(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
-TEST(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
+TEST_F(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
 {
-    if (!DataIsBuilt())
-        GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-    XServer server(800, 600);
-    ASSERT_FALSE(server.Name().empty());
-    DataDir dir;
-    Program program(server.Name(), dir);
-    ASSERT_TRUE(program.WaitForWindow());
+    ASSERT_TRUE(Start(800, 600));
+    Program &program = *started;
 
     // 800 x 600 takes size 4: 800 x 500.
     const XWindowAttributes a = program.Attributes();
@@ -102,15 +118,10 @@ TEST(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
-TEST(GameProgram, TheSystemsRequestToEndIsHonoured)
+TEST_F(GameProgram, TheSystemsRequestToEndIsHonoured)
 {
-    if (!DataIsBuilt())
-        GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-    XServer server(800, 600);
-    ASSERT_FALSE(server.Name().empty());
-    DataDir dir;
-    Program program(server.Name(), dir);
-    ASSERT_TRUE(program.WaitForWindow());
+    ASSERT_TRUE(Start(800, 600));
+    Program &program = *started;
     // With the sound device open, as at the end of every start.
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForSignalEnd(5s), SIGTERM);

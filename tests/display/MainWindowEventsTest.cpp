@@ -8,21 +8,15 @@
 
 #include <gtk/gtk.h>
 
+#include "GtkScreen.h"
 #include "KPLSplash.h"
 #include "KPLUtilities.h"
 #include "KPLWindow.h"
 #include "TableFixture.h"
 
-namespace {
+using namespace gtkscreen;
 
-void PumpEvents()
-{
-    for (int i = 0; i < 30; ++i) {
-        while (gtk_events_pending())
-            gtk_main_iteration();
-        g_usleep(2000);
-    }
-}
+namespace {
 
 std::string Where(KPLPoint p)
 {
@@ -30,7 +24,7 @@ std::string Where(KPLPoint p)
 }
 
 // A main window that writes down what reaches it.
-struct RecordingWindow : KPLWindow {
+struct RecordingWindow : TestWindow<KPLWindow> {
     std::vector<std::string> log;
     short Click(KPLPoint p, unsigned long, short) override
     {
@@ -53,11 +47,6 @@ struct RecordingWindow : KPLWindow {
     {
         log.push_back("close box");
         return true; // keep the window for the test
-    }
-    ~RecordingWindow() override
-    {
-        if (window)
-            gtk_widget_destroy(window);
     }
 };
 
@@ -115,7 +104,7 @@ TEST(MainWindowEvents, ToolkitEventsReachTheWindowAsPointsAndKeySymbols)
     w.Size(200, 150);
     w.PlaceDrawingArea();
     w.Show();
-    PumpEvents();
+    Pump(30);
     w.ConnectInput(nullptr);
     for (GtkWidget *widget : {w.eventBox, w.drawingArea})
         EXPECT_FALSE(gdk_window_get_event_compression(gtk_widget_get_window(widget)))
@@ -170,7 +159,7 @@ TEST(MainWindowEvents, FocusLossForgetsThePointer)
     w.Init(0);
     w.BuildMainContent();
     w.Show();
-    PumpEvents();
+    Pump(30);
     gKPLMouseX = 20;
     gKPLMouseY = 30;
     GdkEvent *e = FocusEvent(w.window, false);

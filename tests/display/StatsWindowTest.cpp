@@ -8,6 +8,7 @@
 
 #include "DialogDriver.h"
 #include "DialogTestData.h"
+#include "GtkScreen.h"
 #include "FakeDeal.h"
 #include "KPLWindow.h"
 #include "TAVDeal.h"
@@ -17,16 +18,6 @@
 #include "TAVStatsWindow.h"
 
 namespace {
-
-class GtkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        KPLUseX11Backend();
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
-    }
-};
-const auto *sEnvironment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
 
 constexpr int16_t kKlondike = 12, kPokerSquares = 14;
 constexpr uint32_t kNow = 1'000'000;

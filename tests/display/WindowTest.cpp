@@ -1,33 +1,17 @@
 // The window and the cursors on a real X server.
 #include <gtest/gtest.h>
 
+#include "GtkScreen.h"
 #include "KPLCursor.h"
 #include "KPLWindow.h"
 
 #include <gtk/gtk.h>
 
+using namespace gtkscreen;
+
 namespace {
-class GtkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        KPLUseX11Backend();
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
-    }
-};
-const auto *sEnvironment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-void Pump()
-{
-    for (int i = 0; i < 50; ++i) {
-        while (gtk_events_pending())
-            gtk_main_iteration();
-        g_usleep(2000);
-    }
-}
-
 // A window built the way the program builds it: box, event box, drawing area.
-struct PaintingWindow : KPLWindow {
+struct PaintingWindow : TestWindow<KPLWindow> {
     int exposes = 0;
     uint32_t colour = 0x00FF00;
     KPLRect lastArea{};
@@ -40,35 +24,7 @@ struct PaintingWindow : KPLWindow {
         SetForeColor(&c);
         Paint(area);
     }
-    void Build()
-    {
-        Init(0);
-        vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-        gtk_container_add(GTK_CONTAINER(window), vbox);
-        eventBox = gtk_event_box_new();
-        gtk_box_pack_end(GTK_BOX(vbox), eventBox, TRUE, TRUE, 0);
-        GtkWidget *area = gtk_drawing_area_new();
-        gtk_container_add(GTK_CONTAINER(eventBox), area);
-        SetDrawingArea(area);
-        gtk_widget_show_all(vbox);
-    }
-    ~PaintingWindow() override
-    {
-        if (window)
-            gtk_widget_destroy(window);
-    }
 };
-
-uint32_t ScreenPixel(GtkWidget *area, int x, int y)
-{
-    GdkPixbuf *pb = gdk_pixbuf_get_from_window(gtk_widget_get_window(area), x, y, 1, 1);
-    if (!pb)
-        return 0xFFFFFFFF;
-    const guchar *p = gdk_pixbuf_get_pixels(pb);
-    uint32_t v = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    g_object_unref(pb);
-    return v;
-}
 } // namespace
 
 TEST(DisplayWindow, ShowsMovesSizesAndTakesItsTitle)
