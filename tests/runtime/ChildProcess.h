@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 struct ChildResult {
     int exitCode = -1; // -1 when ended by a signal
     int signal = 0;
@@ -115,4 +117,21 @@ inline ChildResult RunProgram(const std::vector<std::string> &args, const std::v
         execve(argv[0], argv.data(), envp.data());
         std::perror("execve");
     });
+}
+
+// How a start with these arguments should end: its status, all it printed,
+// and a part of what it wrote as errors ("" for anything).
+struct Ending {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string errPart;
+};
+
+// Checks a child's result against the ending; `shown` names the case.
+inline void ExpectEnding(const ChildResult &r, const Ending &c, const std::string &shown)
+{
+    EXPECT_EQ(r.exitCode, c.status) << shown << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << shown;
+    EXPECT_NE(r.err.find(c.errPart), std::string::npos) << shown << ": " << r.err;
 }

@@ -104,13 +104,7 @@ TEST(Options, SetTheirKeysInEveryAcceptedSpelling)
 TEST(Options, HelpVersionAndBadOptionsEndTheProgram)
 {
     const std::string version = "TAV version 1.0Built with glibc-2.1 on Oct 25 1999\n";
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string errPart;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Ending> cases = {
         {{"-h"}, 0, kUsage, ""},
         {{"--help"}, 0, kUsage, ""},
         {{"-he"}, 0, kUsage, ""},
@@ -123,12 +117,8 @@ TEST(Options, HelpVersionAndBadOptionsEndTheProgram)
         {{"--n"}, 2, kUsage, "is ambiguous"},
     };
     Home home;
-    for (const Case &c : cases) {
-        ChildResult r = Start(home, c.args, {});
-        EXPECT_EQ(r.exitCode, c.status) << c.args[0];
-        EXPECT_EQ(r.out, c.out) << c.args[0];
-        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << c.args[0] << ": " << r.err;
-    }
+    for (const Ending &c : cases)
+        ExpectEnding(Start(home, c.args, {}), c, c.args[0]);
 }
 
 TEST(Options, UsageListsRegisteredOptionsAndTheExtraText)

@@ -44,13 +44,7 @@ TEST(Startup, OptionsAndMissingDataEndWithTheirStatus)
     Game run;
     const std::string missing = "Could not open string resource file : " + run.emptyData / "TAV.txt" +
                                 "\nAborting program.\n";
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string errPart;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Ending> cases = {
         {{"-h"}, 0, kUsage, ""},
         {{"--help"}, 0, kUsage, ""},
         {{"-v"}, 0, "TAV version 1.0Built with glibc-2.1 on Oct 25 1999\n", ""},
@@ -59,13 +53,8 @@ TEST(Startup, OptionsAndMissingDataEndWithTheirStatus)
         {{}, 1, missing, ""},
         {{"-s", "-d"}, 1, missing, ""},
     };
-    for (const Case &c : cases) {
-        std::string shown = c.args.empty() ? "(none)" : c.args[0];
-        ChildResult r = run(c.args);
-        EXPECT_EQ(r.exitCode, c.status) << shown << "\n" << r.err;
-        EXPECT_EQ(r.out, c.out) << shown;
-        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << shown << ": " << r.err;
-    }
+    for (const Ending &c : cases)
+        ExpectEnding(run(c.args), c, c.args.empty() ? "(none)" : c.args[0]);
 }
 
 TEST(Startup, WithoutADisplayItSaysSoAndEndsWithStatusOne)
