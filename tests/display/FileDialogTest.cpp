@@ -9,23 +9,12 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "GtkScreen.h"
 #include "KPLFileSpec.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ToolkitEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("GSETTINGS_BACKEND", "memory", 1); // no session bus under the test server
-        gdk_set_allowed_backends("x11");
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-        g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
-    }
-};
-const auto *const sToolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 GtkWidget *OpenFileDialog()
 {

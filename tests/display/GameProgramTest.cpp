@@ -25,28 +25,19 @@ void ExpectCardsOnTheTable(const TableLook &look, bool backsShown)
     }
 }
 
-// The program on a screen of its own, with the data it needs.
-class GameProgram : public ::testing::Test {
+class GameProgram : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (!DataIsBuilt())
-            GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-    }
     // Starts the program on a width x height screen and waits for its window.
     ::testing::AssertionResult Start(int width, int height)
     {
-        server = std::make_unique<XServer>(width, height);
-        if (server->Name().empty())
-            return ::testing::AssertionFailure() << "no X server of " << width << " x " << height;
+        if (auto screen = StartScreen(width, height); !screen)
+            return screen;
         started = std::make_unique<Program>(server->Name(), dir);
         if (!started->WaitForWindow())
             return ::testing::AssertionFailure() << "the program's window did not come up";
         return ::testing::AssertionSuccess();
     }
 
-    std::unique_ptr<XServer> server;
-    DataDir dir;
     std::unique_ptr<Program> started;
 };
 

@@ -102,19 +102,20 @@ private:
     int fd_;
 };
 
-class KillFault : public ::testing::Test {
+class KillFault : public ProgramTest {
 protected:
     void SetUp() override
     {
-        if (!DataIsBuilt())
-            GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-        ASSERT_FALSE(server.Name().empty());
+        ProgramTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(StartScreen(800, 600));
     }
 
     // A start that must reach the table with no repair message on the way.
     std::unique_ptr<Program> Start(int round)
     {
-        auto program = std::make_unique<Program>(server.Name(), dir);
+        auto program = std::make_unique<Program>(server->Name(), dir);
         if (!program->Connected())
             return nullptr;
         // A repair message is shown before the table exists and holds the
@@ -133,8 +134,6 @@ protected:
         return program;
     }
 
-    XServer server{800, 600};
-    DataDir dir;
 };
 
 TEST_F(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
@@ -155,7 +154,7 @@ TEST_F(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
         // watched: the work starts before the keys' sender has ended.
         program->Xdotool("mousemove --window " + std::to_string(program->MainWindow()) + " 15 12 click 1");
         std::this_thread::sleep_for(300ms);
-        const std::string keys = "DISPLAY=" + server.Name() + " xdotool key --delay 60 " +
+        const std::string keys = "DISPLAY=" + server->Name() + " xdotool key --delay 60 " +
                                  (moment.work == NewDeal ? "Down Return" : "Up Return");
         std::future<int> sent = std::async(std::launch::async, [keys] { return std::system(keys.c_str()); });
         if (moment.anchor == Command) {

@@ -1,11 +1,11 @@
 // The menu bar on the toolkit: labels, states and picks.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "GtkScreen.h"
 #include "KPLApp.h"
 #include "KPLMenu.h"
 #include "KPLResourceDB.h"
@@ -13,17 +13,6 @@
 namespace {
 
 using Kind = KPLMenuItemKind;
-
-class ToolkitEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("GSETTINGS_BACKEND", "memory", 1); // no session bus under the test server
-        gdk_set_allowed_backends("x11");
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-    }
-};
-const auto *const sToolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // The application object receives every command the menu runs.
 class TestApp : public KPLApp {

@@ -137,18 +137,16 @@ KPLRect Face(const KPLRect &r)
 
 int Code(Card c) { return c.value * 10 + c.suit; }
 
-TEST(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
+class MouseEndToEnd : public ProgramTest {};
+
+TEST_F(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
 {
-    if (!DataIsBuilt())
-        GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-    XServer server(1280, 1024);
-    ASSERT_FALSE(server.Name().empty());
-    DataDir dir;
+    ASSERT_TRUE(StartScreen(1280, 1024));
 
     // A first run makes the store with its player; the known deal then
     // replaces the player's saved game.
     {
-        Program first(server.Name(), dir);
+        Program first(server->Name(), dir);
         ASSERT_TRUE(first.WaitForWindow());
         Shot shot;
         ASSERT_TRUE(first.Settled([](const Shot &) { return true; }, &shot));
@@ -187,7 +185,7 @@ TEST(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     gWindowSize = oldSize;
     SetWindowSizeGlobals();
 
-    Program program(server.Name(), dir);
+    Program program(server->Name(), dir);
     ASSERT_TRUE(program.WaitForWindow());
     const XWindowAttributes a = program.Attributes();
     ASSERT_EQ(a.width, tableWidth);

@@ -29,19 +29,20 @@ std::vector<int> SavedCards(const Store &store)
     return cards;
 }
 
-class SavedWorld : public ::testing::Test {
+class SavedWorld : public ProgramTest {
 protected:
     void SetUp() override
     {
-        if (!DataIsBuilt())
-            GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
-        ASSERT_FALSE(server.Name().empty());
+        ProgramTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(StartScreen(800, 600));
     }
 
     // A start that reaches the dealt table with no question on the way.
     std::unique_ptr<Program> Start()
     {
-        auto program = std::make_unique<Program>(server.Name(), dir);
+        auto program = std::make_unique<Program>(server->Name(), dir);
         EXPECT_TRUE(program->WaitForWindow());
         return program;
     }
@@ -68,8 +69,6 @@ protected:
     }
 
     static constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
-    XServer server{800, 600};
-    DataDir dir;
 };
 
 TEST_F(SavedWorld, FirstStartMakesTheStoreWithEveryRecord)
@@ -142,7 +141,7 @@ TEST_F(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
         std::fclose(f);
     }
 
-    Program program(server.Name(), dir);
+    Program program(server->Name(), dir);
     Window message = 0;
     ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience")) != 0; }, 20s));
     EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";

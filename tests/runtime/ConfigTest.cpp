@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "UsageText.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
 
@@ -55,14 +56,7 @@ std::string Listing(const std::map<std::string, std::string> &set, const std::ve
     return text;
 }
 
-const char kUsage[] =
-    "Usage: tav [options]\n"
-    "\t[-h | --help]\t\tDisplay this help message\n"
-    "\t[-v | --version]\tDisplay the game version\n"
-    "\t[-s | --nosound]\tDo not access the soundcard\n"
-    "\t[-c | --nocdrom]\tDo not access the CD-ROM\n"
-    "\t[-d | --deleteprefs]\tDelete the preferences file upon startup\n"
-    "\n";
+const std::string kUsage = GameUsage("tav");
 
 } // namespace
 

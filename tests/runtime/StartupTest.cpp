@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "UsageText.h"
 
 // The game program itself, started without a display.
 namespace {
@@ -29,13 +30,7 @@ struct Game {
     TempDir emptyData;
 };
 
-const std::string kUsage = "Usage: " + kProgram + " [options]\n"
-                           "\t[-h | --help]\t\tDisplay this help message\n"
-                           "\t[-v | --version]\tDisplay the game version\n"
-                           "\t[-s | --nosound]\tDo not access the soundcard\n"
-                           "\t[-c | --nocdrom]\tDo not access the CD-ROM\n"
-                           "\t[-d | --deleteprefs]\tDelete the preferences file upon startup\n"
-                           "\n";
+const std::string kUsage = GameUsage(kProgram);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // it: the pending events handled, a pixel read back from the screen, and a
 // window that takes its toolkit window with it.
 #include <cstdint>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -15,8 +16,11 @@ class GtkEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        setenv("GSETTINGS_BACKEND", "memory", 1); // no session bus under the test server
         KPLUseX11Backend();
         ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
+        // The file dialogs under test write no list of recent files.
+        g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     }
 };
 // Registered once for the test program, however many files include this.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -442,5 +443,27 @@ inline bool DataIsBuilt()
 {
     return fs::is_directory(fs::path(TAV_BIN_DIR) / "pixmaps");
 }
+
+// A test of the real program, with a data and home directory of its own:
+// skipped when the program's data is not built.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DataIsBuilt())
+            GTEST_SKIP() << "the pictures are not built in " TAV_BIN_DIR;
+    }
+    // Starts the X server the program is to run on.
+    ::testing::AssertionResult StartScreen(int width, int height)
+    {
+        server = std::make_unique<XServer>(width, height);
+        if (server->Name().empty())
+            return ::testing::AssertionFailure() << "no X server of " << width << " x " << height;
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<XServer> server;
+    DataDir dir;
+};
 
 } // namespace programdriver
