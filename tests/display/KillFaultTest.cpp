@@ -102,16 +102,8 @@ private:
     int fd_;
 };
 
-class KillFault : public ProgramTest {
+class KillFault : public SmallScreenProgramTest {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_TRUE(StartScreen(800, 600));
-    }
-
     // A start that must reach the table with no repair message on the way.
     std::unique_ptr<Program> Start(int round)
     {

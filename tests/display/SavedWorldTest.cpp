@@ -29,16 +29,8 @@ std::vector<int> SavedCards(const Store &store)
     return cards;
 }
 
-class SavedWorld : public ProgramTest {
+class SavedWorld : public SmallScreenProgramTest {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_TRUE(StartScreen(800, 600));
-    }
-
     // A start that reaches the dealt table with no question on the way.
     std::unique_ptr<Program> Start()
     {

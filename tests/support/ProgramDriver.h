@@ -466,4 +466,16 @@ protected:
     DataDir dir;
 };
 
+// The same with an 800 x 600 screen already up for every test.
+class SmallScreenProgramTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(StartScreen(800, 600));
+    }
+};
+
 } // namespace programdriver
