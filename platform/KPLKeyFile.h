@@ -30,8 +30,9 @@ struct KPLKeyCache {
 };
 
 // A file of small records keyed by (four-character type, id). The table is
-// held whole in memory and written back after every change; records that grow
-// are appended, so the file gathers dead space until Compress.
+// held whole in memory and written back after every change. A rewrite stays in
+// place only at the same size within one page; any other goes to a fresh slot
+// at the end, so the file gathers dead space until Compress.
 //
 // Every operation but the constructor, destructor, Close and GetNext returns 0
 // or one of the negative codes below.
