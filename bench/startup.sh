@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Start-up cost of the program, measured from outside under Xvfb: the time
+# Start-up cost of the programs, measured from outside under Xvfb: the time
 # from exec to the first complete table on the screen (the window mapped and
 # its dealt cards drawn, and no longer changing), and the proportional set
 # size (Pss of /proc/PID/smaps_rollup) once the table stands, at window size 7.
+# tav, tav-static (when built) and a floor take turns within each run. The
+# floor is the least any GTK 3 program of this shape costs: a bare window
+# with a menu bar and a 1460 x 850 drawing area painted white, built here;
+# its "complete" is its first paint.
 #
 #   bench/startup.sh [build-dir] [runs]     (default: build, 5 runs)
 #
@@ -17,6 +21,8 @@ build=${1:-build}
 runs=${2:-5}
 tav=$(realpath "$build/bin/tav")
 [ -x "$tav" ] || { echo "no program at $tav: build first (make build)" >&2; exit 1; }
+static=$(realpath "$build/bin/tav-static" 2>/dev/null || true)
+[ -x "$static" ] || { static=""; echo "no tav-static in $build/bin (make static): measuring tav alone" >&2; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -181,6 +187,48 @@ int main(int argc, char **argv)
 C
 cc -O2 -o "$work/watch" "$work/watch.c" -lX11
 
+cat > "$work/floor.c" <<'C'
+#include <gtk/gtk.h>
+
+static gboolean paint(GtkWidget *area, cairo_t *cr, gpointer data)
+{
+    (void)area;
+    (void)data;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+int main(int argc, char **argv)
+{
+    gtk_init(&argc, &argv);
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "floor: deal of nothing");
+    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget *bar = gtk_menu_bar_new();
+    const char *menus[] = {"File", "Edit", "Options", "Game", "Statistics", "Help"};
+    for (unsigned i = 0; i < G_N_ELEMENTS(menus); ++i) {
+        GtkWidget *item = gtk_menu_item_new_with_label(menus[i]);
+        GtkWidget *menu = gtk_menu_new();
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_menu_item_new_with_label("Item"));
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
+    }
+    GtkWidget *area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, 1460, 850);
+    g_signal_connect(area, "draw", G_CALLBACK(paint), NULL);
+    gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), area, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
+C
+# shellcheck disable=SC2046
+cc -O2 -o "$work/floor" "$work/floor.c" $(pkg-config --cflags --libs gtk+-3.0)
+
 # A screen on which size 7 (1460 x 850) fits.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
@@ -189,23 +237,42 @@ read -r display <"$work/display"
 export DISPLAY=":$display"
 export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
 
-echo "program: $tav"
+# The floor is spared the OpenGL set-up as the game spares itself.
+export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 GDK_GL=disable
+
+programs=(floor tav)
+[ -n "$static" ] && programs+=(tav-static)
+declare -A file=([floor]="$work/floor" [tav]="$tav" [tav-static]="$static")
+declare -A mapped_all cards_all complete_all pss_all
+
+echo "programs: $tav${static:+ and $static}, and the floor"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"
-printf '%-5s %10s %12s %15s %9s %9s\n' run "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
-times=()
-cardtimes=()
-psses=()
+printf '%-5s %-11s %10s %12s %15s %9s %9s\n' run program "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
 for i in $(seq 1 "$runs"); do
-  home="$work/home$i"
-  mkdir -p "$home"
-  line=$(HOME="$home" "$work/watch" "$tav")
-  read -r mapped cards complete pss rss <<<"$line"
-  awk -v i="$i" -v m="$mapped" -v c="$cards" -v t="$complete" -v p="$pss" -v r="$rss" \
-    'BEGIN { printf "%-5s %10s %12s %15s %9.1f %9.1f\n", i, m, c, t, p / 1024, r / 1024 }'
-  times+=("$complete")
-  cardtimes+=("$cards")
-  psses+=("$pss")
+  for p in "${programs[@]}"; do
+    home="$work/home-$p-$i"
+    mkdir -p "$home"
+    line=$(HOME="$home" "$work/watch" "${file[$p]}")
+    read -r mapped cards complete pss rss <<<"$line"
+    awk -v i="$i" -v n="$p" -v m="$mapped" -v c="$cards" -v t="$complete" -v q="$pss" -v r="$rss" \
+      'BEGIN { printf "%-5s %-11s %10s %12s %15s %9.1f %9.1f\n", i, n, m, c, t, q / 1024, r / 1024 }'
+    mapped_all[$p]+=" $mapped"
+    cards_all[$p]+=" $cards"
+    complete_all[$p]+=" $complete"
+    pss_all[$p]+=" $pss"
+  done
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-awk -v c="$(median "${cardtimes[@]}")" -v t="$(median "${times[@]}")" -v p="$(median "${psses[@]}")" \
-  'BEGIN { printf "median: cards shown %d ms, complete table %d ms, Pss %.1f MB (targets: 300 ms, 90 MB)\n", c, t, p / 1024 }'
+# shellcheck disable=SC2086
+floor_mapped=$(median ${mapped_all[floor]})
+# shellcheck disable=SC2086
+floor_pss=$(median ${pss_all[floor]})
+echo "medians:"
+for p in "${programs[@]}"; do
+  # shellcheck disable=SC2086
+  awk -v n="$p" -v m="$(median ${mapped_all[$p]})" -v c="$(median ${cards_all[$p]})" \
+    -v t="$(median ${complete_all[$p]})" -v q="$(median ${pss_all[$p]})" -v fm="$floor_mapped" -v fq="$floor_pss" \
+    'BEGIN { printf "  %-11s mapped %5d ms, cards shown %5d ms, complete %5d ms (%.2fx the floor'"'"'s map), Pss %6.1f MB (floor %+.1f MB)\n",
+             n, m, c, t, t / fm, q / 1024, (q - fq) / 1024 }'
+done
+echo "targets: tav complete within 1.10x the floor's map; tav-static complete under 1.00x; Pss within the floor's + 25 MB"

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "KPLFileSpec.h"
+#include "KPLModuleGuard.h"
 
 namespace {
 
@@ -98,6 +99,11 @@ short RunFileDialog(const char *title, GtkFileChooserAction action, const std::s
                     const std::string &name, KPLFileSpec &spec)
 {
     const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+    if (!KPLFileChooserAvailable()) {
+        g_warning("The file dialog cannot open: the toolkit's settings schemas "
+                  "(org.gtk.Settings.FileChooser) are not installed");
+        return 0;
+    }
     DialogWindow dialog(gtk_file_chooser_dialog_new(
         title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, saving ? "_Save" : "_Open",
         GTK_RESPONSE_ACCEPT, nullptr));

@@ -7,6 +7,9 @@
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
+#include "KPLModuleGuard.h"
+#include "vexa_paths.h"
+
 namespace {
 
 void AbortOnFatalError(const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer data)
@@ -36,6 +39,7 @@ void FreeSource(gpointer p)
 
 void KPLParseToolkitArgs(int *argc, char ***argv)
 {
+    KPLKeepHostModulesOut();
     gdk_set_allowed_backends("x11");
     // Every picture is drawn by the program itself and only shown through
     // cairo, so the OpenGL set-up the toolkit would make when the display
@@ -68,6 +72,7 @@ bool KPLOpenDisplay(int *argc, char ***argv)
         } catch (const std::system_error &) {
         }
     }
+    KPLUseOwnSchemas(vexa_getdatapath());
     return gtk_init_check(argc, argv) != FALSE;
 }
 

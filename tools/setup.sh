@@ -9,7 +9,9 @@ packages=(
   libx11-dev libxpm-dev
   libsdl2-dev libsdl2-mixer-dev freepats
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils x11-apps xdotool imagemagick
+  xvfb xauth x11-utils x11-apps xdotool imagemagick strace
+  meson ninja-build autoconf automake libtool autopoint gettext dpkg-dev xz-utils bzip2
+  libsndfile1-dev
   fonts-dejavu-core fonts-dejavu-extra
   espeak-ng sox
   freecell-solver-bin

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,38 @@ TEST_F(FileDialog, AChoiceTooLongForASpecIsRefused)
     });
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(spec.GetPath(), "/keep/this.chal");
+}
+
+} // namespace
+
+namespace {
+
+// Without the toolkit's settings schemas the file chooser would end the
+// program; the dialog says why and answers as if cancelled. The child that
+// runs the dialog starts afresh with no schema directory to read.
+TEST(FileDialogWithoutSchemas, AnswersCancelInsteadOfEndingTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char *variables[] = {"XDG_DATA_DIRS", "XDG_DATA_HOME", "GSETTINGS_SCHEMA_DIR"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char *variable : variables) {
+        const char *value = std::getenv(variable);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        setenv(variable, "/nonexistent", 1);
+    }
+    EXPECT_EXIT(
+        {
+            KPLFileSpec spec{std::string_view("/keep/this.chal")};
+            const bool cancelled = spec.GetDialog() == 0 && std::string(spec.GetPath()) == "/keep/this.chal";
+            std::exit(cancelled ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "settings schemas");
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            setenv(variables[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(variables[i]);
+    }
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     {
         if (auto screen = StartScreen(width, height); !screen)
             return screen;
-        started = std::make_unique<Program>(server->Name(), dir);
+        started = Launch();
         if (!started->WaitForWindow())
             return ::testing::AssertionFailure() << "the program's window did not come up";
         return ::testing::AssertionSuccess();
@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<Program> started;
 };
 
-TEST_F(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
+TEST_P(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
 {
     ASSERT_TRUE(Start(1280, 1024));
     Program &program = *started;
@@ -91,7 +91,7 @@ TEST_F(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
-TEST_F(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
+TEST_P(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
 {
     ASSERT_TRUE(Start(800, 600));
     Program &program = *started;
@@ -109,7 +109,7 @@ TEST_F(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
-TEST_F(GameProgram, TheSystemsRequestToEndIsHonoured)
+TEST_P(GameProgram, TheSystemsRequestToEndIsHonoured)
 {
     ASSERT_TRUE(Start(800, 600));
     Program &program = *started;
@@ -117,5 +117,7 @@ TEST_F(GameProgram, TheSystemsRequestToEndIsHonoured)
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForSignalEnd(5s), SIGTERM);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, GameProgram, ::testing::ValuesIn(Deliverables()), DeliverableName);
 
 } // namespace

@@ -107,7 +107,7 @@ protected:
     // A start that must reach the table with no repair message on the way.
     std::unique_ptr<Program> Start(int round)
     {
-        auto program = std::make_unique<Program>(server->Name(), dir);
+        auto program = Launch();
         if (!program->Connected())
             return nullptr;
         // A repair message is shown before the table exists and holds the
@@ -128,7 +128,7 @@ protected:
 
 };
 
-TEST_F(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
+TEST_P(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
 {
     uint64_t ended = 0, played = 0;
     int newDeals = 0, countedForSure = 0;
@@ -196,5 +196,7 @@ TEST_F(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
     ASSERT_NE(store.First("plyr"), nullptr);
     EXPECT_GE(StatisticTotal(*store.First("plyr"), kGamesEndedAt), ended);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, KillFault, ::testing::ValuesIn(Deliverables()), DeliverableName);
 
 } // namespace

@@ -139,14 +139,14 @@ int Code(Card c) { return c.value * 10 + c.suit; }
 
 class MouseEndToEnd : public ProgramTest {};
 
-TEST_F(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
+TEST_P(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
 {
     ASSERT_TRUE(StartScreen(1280, 1024));
 
     // A first run makes the store with its player; the known deal then
     // replaces the player's saved game.
     {
-        Program first(server->Name(), dir);
+        Program first(server->Name(), dir, GetParam());
         ASSERT_TRUE(first.WaitForWindow());
         Shot shot;
         ASSERT_TRUE(first.Settled([](const Shot &) { return true; }, &shot));
@@ -185,7 +185,7 @@ TEST_F(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     gWindowSize = oldSize;
     SetWindowSizeGlobals();
 
-    Program program(server->Name(), dir);
+    Program program(server->Name(), dir, GetParam());
     ASSERT_TRUE(program.WaitForWindow());
     const XWindowAttributes a = program.Attributes();
     ASSERT_EQ(a.width, tableWidth);
@@ -267,5 +267,7 @@ TEST_F(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     EXPECT_EQ(Cards(stored, kTwoPile), std::vector<int>{Code(kTwo)});
     EXPECT_EQ(Cards(stored, kStock).size(), 47u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, MouseEndToEnd, ::testing::ValuesIn(Deliverables()), DeliverableName);
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
     // A start that reaches the dealt table with no question on the way.
     std::unique_ptr<Program> Start()
     {
-        auto program = std::make_unique<Program>(server->Name(), dir);
+        auto program = Launch();
         EXPECT_TRUE(program->WaitForWindow());
         return program;
     }
@@ -63,7 +63,7 @@ protected:
     static constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
 };
 
-TEST_F(SavedWorld, FirstStartMakesTheStoreWithEveryRecord)
+TEST_P(SavedWorld, FirstStartMakesTheStoreWithEveryRecord)
 {
     auto program = Start();
     Quit(*program);
@@ -82,7 +82,7 @@ TEST_F(SavedWorld, FirstStartMakesTheStoreWithEveryRecord)
     EXPECT_FALSE(fs::exists(path + ".bak"));
 }
 
-TEST_F(SavedWorld, DealAndUndoHistoryOutliveARestart)
+TEST_P(SavedWorld, DealAndUndoHistoryOutliveARestart)
 {
     auto first = Start();
     for (int move = 0; move < 3; ++move)
@@ -120,7 +120,7 @@ TEST_F(SavedWorld, DealAndUndoHistoryOutliveARestart)
     EXPECT_NE(*afterUndo.First("undh"), *again.First("undh"));
 }
 
-TEST_F(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
+TEST_P(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
 {
     Quit(*Start());
     const std::string path = StorePath(dir.Home());
@@ -133,7 +133,7 @@ TEST_F(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
         std::fclose(f);
     }
 
-    Program program(server->Name(), dir);
+    Program program(server->Name(), dir, GetParam());
     Window message = 0;
     ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience")) != 0; }, 20s));
     EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
@@ -151,5 +151,7 @@ TEST_F(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
     EXPECT_EQ(fresh.Count("Wins"), 23);
     EXPECT_EQ(fresh.Count("plyr"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, SavedWorld, ::testing::ValuesIn(Deliverables()), DeliverableName);
 
 } // namespace

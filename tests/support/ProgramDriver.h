@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ public:
         const fs::path bin = TAV_BIN_DIR;
         fs::create_directories(root_ + "/data");
         fs::create_directories(root_ + "/home");
-        for (const char *entry : {"TAV.txt", "pixmaps", "sounds", "timidity"})
+        for (const char *entry : {"TAV.txt", "pixmaps", "sounds", "timidity", "schemas"})
             if (fs::exists(bin / entry))
                 fs::create_symlink(bin / entry, root_ + "/data/" + entry);
         if (!fs::exists(root_ + "/data/sounds"))
@@ -156,10 +157,54 @@ struct Shot {
     std::vector<uint32_t> pixels;
 };
 
+// The programs built in this tree: tav, and tav-static when it is built.
+inline std::vector<std::string> Deliverables()
+{
+#ifdef TAV_STATIC_BUILT
+    return {"tav", "tav-static"};
+#else
+    return {"tav"};
+#endif
+}
+
+// A test name part for a program ("tav_static").
+inline std::string DeliverableName(const ::testing::TestParamInfo<std::string> &info)
+{
+    std::string name = info.param;
+    for (char &c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+}
+
+// How the program is started: the file run (a name without "/" is looked up
+// in PATH), its argument list from the name it is called by, and variables
+// set on top of the test's own. An empty data directory leaves TAV_DATA unset.
+struct Command {
+    std::string file;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+// The program of this tree called `program`, started by its own name.
+inline Command BuiltProgram(const std::string &program)
+{
+    return {std::string(TAV_BIN_DIR) + "/" + program, {program}, {}};
+}
+
 class Program {
 public:
-    Program(const std::string &display, const DataDir &dir) : Program(display, dir.Home(), dir.Data()) {}
-    Program(const std::string &display, const std::string &home, const std::string &data) : display_(display)
+    Program(const std::string &display, const DataDir &dir, const std::string &program = "tav")
+        : Program(display, dir.Home(), dir.Data(), BuiltProgram(program))
+    {
+    }
+    Program(const std::string &display, const std::string &home, const std::string &data,
+            const std::string &program = "tav")
+        : Program(display, home, data, BuiltProgram(program))
+    {
+    }
+    Program(const std::string &display, const std::string &home, const std::string &data, const Command &command)
+        : display_(display)
     {
         x_ = XOpenDisplay(display.c_str());
         // Without a connection every later look at the screen would fail or
@@ -168,16 +213,25 @@ public:
             ADD_FAILURE() << "cannot connect to the X server \"" << display << "\": " << std::strerror(errno);
             return;
         }
+        std::vector<char *> argv;
+        for (const std::string &arg : command.args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             setenv("DISPLAY", display.c_str(), 1);
             setenv("HOME", home.c_str(), 1);
-            setenv("TAV_DATA", data.c_str(), 1);
+            if (data.empty())
+                unsetenv("TAV_DATA");
+            else
+                setenv("TAV_DATA", data.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("NO_AT_BRIDGE", "1", 1);
+            for (const auto &[name, value] : command.env)
+                setenv(name.c_str(), value.c_str(), 1);
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
-            execl(TAV_BIN_DIR "/tav", "tav", static_cast<char *>(nullptr));
+            execvp(command.file.c_str(), argv.data());
             _exit(127);
         }
     }
@@ -209,6 +263,11 @@ public:
     Window WindowNamed(const std::string &name)
     {
         return Connected() ? FindWindow(DefaultRootWindow(x_), name, true) : 0;
+    }
+    // A top-level window whose title holds `part`, or 0.
+    Window WindowTitled(const std::string &part)
+    {
+        return Connected() ? FindWindow(DefaultRootWindow(x_), part, false) : 0;
     }
     Window MainWindow() const { return window_; }
     pid_t Pid() const { return pid_; }
@@ -358,19 +417,22 @@ public:
         Xdotool("key --delay 60 " + keys);
     }
 
-    // The close box: what a window manager sends.
-    void PressCloseBox()
+    // The close box of the main window, or of `window`: what a window
+    // manager sends.
+    void PressCloseBox(Window window = 0)
     {
         if (!Connected())
             return;
+        if (!window)
+            window = window_;
         XEvent event{};
         event.xclient.type = ClientMessage;
-        event.xclient.window = window_;
+        event.xclient.window = window;
         event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XSendEvent(x_, window, False, NoEventMask, &event);
         XFlush(x_);
     }
 
@@ -444,9 +506,10 @@ inline bool DataIsBuilt()
     return fs::is_directory(fs::path(TAV_BIN_DIR) / "pixmaps");
 }
 
-// A test of the real program, with a data and home directory of its own:
-// skipped when the program's data is not built.
-class ProgramTest : public ::testing::Test {
+// A test of the real program, with a data and home directory of its own,
+// run once for each program of Deliverables(): skipped when the program's
+// data is not built.
+class ProgramTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
@@ -461,6 +524,9 @@ protected:
             return ::testing::AssertionFailure() << "no X server of " << width << " x " << height;
         return ::testing::AssertionSuccess();
     }
+
+    // The program under test, started on the server with the test's data.
+    std::unique_ptr<Program> Launch() { return std::make_unique<Program>(server->Name(), dir, GetParam()); }
 
     std::unique_ptr<XServer> server;
     DataDir dir;

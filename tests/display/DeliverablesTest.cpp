@@ -1,0 +1,236 @@
+// Both programs of the tree, tav and the fully static tav-static, as a player
+// meets them: the statistics window, the store one writes and the other
+// reads, the mixer's output; what only tav-static promises: it loads no
+// shared object; and both installed, started by their bare names.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ProgramDriver.h"
+
+namespace {
+
+using namespace programdriver;
+using namespace std::chrono_literals;
+
+const auto kHasCards = [](const TableLook &look) { return look.white > 0.03; };
+// The small screen's table height.
+constexpr int kTable = 500;
+
+std::string ReadAll(const std::string &file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Standard output and error of a shell command, and its exit status.
+std::pair<int, std::string> RunShell(const std::string &command)
+{
+    std::string output;
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {-1, output};
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+off_t FileSize(const std::string &file)
+{
+    struct stat st;
+    return stat(file.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// The other program of the tree, or the same one when only one is built.
+std::string Other(const std::string &program)
+{
+    for (const std::string &p : Deliverables())
+        if (p != program)
+            return p;
+    return program;
+}
+
+class Deliverable : public SmallScreenProgramTest {
+protected:
+    // Starts `command` with the test's home and data and waits for its dealt table.
+    std::unique_ptr<Program> StartDealt(const Command &command, const std::string &data)
+    {
+        auto program = std::make_unique<Program>(server->Name(), dir.Home(), data, command);
+        EXPECT_TRUE(program->WaitForWindow()) << "the window of " << command.file << " did not come up";
+        TableLook dealt;
+        EXPECT_TRUE(program->WaitForTable(kTable, kHasCards, &dealt)) << dealt;
+        return program;
+    }
+    std::unique_ptr<Program> StartDealt(const std::string &program)
+    {
+        return StartDealt(BuiltProgram(program), dir.Data());
+    }
+    // File, Quit: the program ends with status 0.
+    static void Quit(Program &program)
+    {
+        program.Menu("Up Return");
+        EXPECT_EQ(program.WaitForExit(15s), std::optional<int>(0));
+    }
+};
+
+TEST_P(Deliverable, StatisticsWindowOpensAndClosesAndQuitEndsWithStatusZero)
+{
+    auto program = StartDealt(GetParam());
+    ASSERT_TRUE(program->HasWindow());
+    // A click on the score shows the statistics of the game.
+    program->Xdotool(program->At(50, 50) + " click 1");
+    Window stats = 0;
+    EXPECT_TRUE(WaitFor([&] { return (stats = program->WindowTitled("statistics for")) != 0; }, 10s));
+    program->PressCloseBox(stats);
+    EXPECT_TRUE(WaitFor([&] { return program->WindowTitled("statistics for") == 0; }, 10s));
+    EXPECT_TRUE(program->Running());
+    Quit(*program);
+}
+
+TEST_P(Deliverable, TheStoreItWritesIsReadByTheOther)
+{
+    TableLook written;
+    {
+        auto writer = StartDealt(GetParam());
+        ASSERT_TRUE(writer->HasWindow());
+        // A new deal, so that the saved deal is not the first one.
+        TableLook first;
+        ASSERT_TRUE(writer->WaitForTable(kTable, kHasCards, &first));
+        writer->Menu("Down Return");
+        ASSERT_TRUE(writer->WaitForTable(
+            kTable, [&](const TableLook &l) { return l.pixels != first.pixels && kHasCards(l); }, &written));
+        Quit(*writer);
+    }
+    const std::string other = Other(GetParam());
+    auto reader = std::make_unique<Program>(server->Name(), dir, other);
+    ASSERT_TRUE(reader->WaitForWindow());
+    TableLook read;
+    EXPECT_TRUE(reader->WaitForTable(kTable, [&](const TableLook &l) { return l.pixels == written.pixels; }, &read))
+        << other << " shows the deal " << GetParam() << " saved";
+    Quit(*reader);
+}
+
+// The mixer opens on SDL's disk driver and its output reaches the file.
+TEST_P(Deliverable, MixerOutputReachesTheDiskDriversFile)
+{
+    const std::string sound = dir.Home() + "/mixer.raw";
+    Command command = BuiltProgram(GetParam());
+    command.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}};
+    auto program = StartDealt(command, dir.Data());
+    EXPECT_TRUE(WaitFor([&] { return FileSize(sound) > 0; }, 10s)) << "no mixer output in " << sound;
+    const off_t early = FileSize(sound);
+    EXPECT_TRUE(WaitFor([&] { return FileSize(sound) > early; }, 10s)) << "the mixer stopped";
+    Quit(*program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Deliverable, ::testing::ValuesIn(Deliverables()), DeliverableName);
+
+// Every program installed into a staging root, as `make install DESTDIR=...`
+// does, then started by its bare name from PATH with no data variable set.
+class Installed : public Deliverable {
+protected:
+    static void SetUpTestSuite()
+    {
+        char pattern[] = "/tmp/tav-install-XXXXXX";
+        sRoot = mkdtemp(pattern);
+        sInstall = RunShell("DESTDIR=" + sRoot + " " CMAKE_COMMAND " --install " CMAKE_BINARY_DIR " --prefix /usr/local");
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(sRoot, ec);
+    }
+    static std::string Bin() { return sRoot + "/usr/local/bin"; }
+
+    static inline std::string sRoot;
+    static inline std::pair<int, std::string> sInstall;
+};
+
+TEST_P(Installed, VersionAndABareNameStartFindTheData)
+{
+    ASSERT_EQ(sInstall.first, 0) << sInstall.second;
+    const auto [status, version] = RunShell("PATH=" + Bin() + ":/usr/bin:/bin " + GetParam() + " -v");
+    EXPECT_EQ(status, 0) << version;
+    EXPECT_NE(version.find("TAV version 1.0"), std::string::npos) << version;
+
+    Command command{GetParam(), {GetParam()}, {{"PATH", Bin() + ":/usr/bin:/bin"}}};
+    auto program = StartDealt(command, "");
+    Quit(*program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Installed, ::testing::ValuesIn(Deliverables()), DeliverableName);
+
+TEST(InstalledTree, HoldsTheDesktopEntryAndIconBesideThePrograms)
+{
+    char pattern[] = "/tmp/tav-install-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const auto [status, output] =
+        RunShell("DESTDIR=" + root + " " CMAKE_COMMAND " --install " CMAKE_BINARY_DIR " --prefix /opt/tav");
+    ASSERT_EQ(status, 0) << output;
+    const fs::path prefix = root + "/opt/tav";
+    const std::string entry = ReadAll(prefix / "share/applications/tav.desktop");
+    EXPECT_NE(entry.find("Exec=tav\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=tav\n"), std::string::npos) << entry;
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/48x48/apps/tav.png"));
+    for (const std::string &program : Deliverables())
+        EXPECT_TRUE(fs::is_regular_file(prefix / "lib/tav" / program)) << program;
+    for (const char *data : {"TAV.txt", "pixmaps", "sounds", "timidity"})
+        EXPECT_TRUE(fs::exists(prefix / "lib/tav" / data)) << data;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+#ifdef TAV_STATIC_BUILT
+
+TEST(StaticProgram, IsNotADynamicExecutable)
+{
+    const auto [status, output] = RunShell("ldd " TAV_BIN_DIR "/tav-static");
+    EXPECT_NE(output.find("not a dynamic executable"), std::string::npos) << output;
+}
+
+class StaticProgramRun : public SmallScreenProgramTest {};
+
+// From start-up through a dealt table, the statistics window and quit, the
+// program opens no shared object; the trace shows that it opened its data.
+TEST_F(StaticProgramRun, OpensNoSharedObjectFromStartToQuit)
+{
+    const std::string trace = dir.Home() + "/trace";
+    Command command{"strace",
+                    {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,openat2", TAV_BIN_DIR "/tav-static"},
+                    {}};
+    Program program(server->Name(), dir.Home(), dir.Data(), command);
+    ASSERT_TRUE(program.WaitForWindow());
+    TableLook dealt;
+    EXPECT_TRUE(program.WaitForTable(kTable, kHasCards, &dealt));
+    program.Xdotool(program.At(50, 50) + " click 1");
+    Window stats = 0;
+    EXPECT_TRUE(WaitFor([&] { return (stats = program.WindowTitled("statistics for")) != 0; }, 10s));
+    program.PressCloseBox(stats);
+    EXPECT_TRUE(WaitFor([&] { return program.WindowTitled("statistics for") == 0; }, 10s));
+    program.Menu("Up Return");
+    EXPECT_EQ(program.WaitForExit(20s), std::optional<int>(0));
+
+    const std::string opened = ReadAll(trace);
+    EXPECT_NE(opened.find("TAV.txt"), std::string::npos) << "the trace holds no open of the data";
+    const std::regex sharedObject(R"re("[^"]*\.so(\.[0-9]+)*")re");
+    std::istringstream lines(opened);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(std::regex_search(line, sharedObject)) << line;
+}
+
+#endif
+
+} // namespace
