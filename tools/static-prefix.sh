@@ -192,7 +192,8 @@ build_pulse() {
   dir=$(src pulseaudio)
   b=$dir/_build
   rm -rf "$b"
-  meson setup "$b" "$dir" --prefix="$prefix" --libdir=lib --buildtype=release \
+  # The client reads the host's configuration (/etc/pulse/client.conf).
+  meson setup "$b" "$dir" --prefix="$prefix" --libdir=lib --sysconfdir=/etc --buildtype=release \
     -Ddaemon=false -Dclient=true -Ddoxygen=false -Dman=false -Dtests=false -Ddatabase=simple \
     -Dalsa=disabled -Dasyncns=disabled -Davahi=disabled -Dbluez5=disabled -Ddbus=disabled \
     -Delogind=disabled -Dfftw=disabled -Dglib=disabled -Dgsettings=disabled -Dgstreamer=disabled \
