@@ -3,6 +3,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "CChallengeGame.h"
 #include "CFreeCell.h"
 #include "CKlondike.h"
 #include "ProgramTestSupport.h"
