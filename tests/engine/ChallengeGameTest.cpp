@@ -372,6 +372,15 @@ TEST_F(Challenge, TheResultTakesThePlayTime)
     gChallengeGame.UpdateChallengeStats();
     EXPECT_EQ(gChallengeGame.fEntries[0].seconds, 0u);
 
+    // A poker-square deal at its target counts as won.
+    gGameChoice = gPokerSquareIndex;
+    gWonPokerSquare = 1;
+    gChallengeGame.UpdateChallengeStats();
+    EXPECT_EQ(gGameWon, 1);
+    gWonPokerSquare = 0;
+    gGameWon = 0;
+    gGameChoice = 12;
+
     // No card moved: nothing at all.
     gMovedACard = 0;
     gChallengeGame = TableOf({});
