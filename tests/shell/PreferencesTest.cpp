@@ -66,7 +66,7 @@ TEST_F(Preferences, FirstStartMakesAStoreAndAPlayerThatTheNextStartLoads)
     gUndoManager.AddMove(7, 3, 6, 6, 0);
     gUndoManager.fCurrent = 2;
     gPlayer->fUndosThisGame = 1;
-    EXPECT_EQ(gUndoManager.UndosThisGame(), 1); // the manager counts into the player
+    EXPECT_EQ(gUndoManager.UndosThisGame(), 1u); // the manager counts into the player
     gPlayer->fWins[12] = 3;
     gGameChoice = 0;
     SavePrefsData();
