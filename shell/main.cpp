@@ -44,9 +44,10 @@ int main(int argc, char **argv)
         return -1;
     }
 
-    const std::string prefs = vexa_getprefpath();
-    MakeUserDirectory(prefs + "/Backgrounds", "Could not create Backgrounds directory");
-    MakeUserDirectory(prefs + "/Music", "Could not create Music directory");
+    if (const std::string prefs = vexa_getprefpath(); !prefs.empty()) {
+        MakeUserDirectory(prefs + "/Backgrounds", "Could not create Backgrounds directory");
+        MakeUserDirectory(prefs + "/Music", "Could not create Music directory");
+    }
 
     const std::string resources = std::string(vexa_getdatapath()) + "/TAV.txt";
     if (!InitializeDB(resources.c_str()))

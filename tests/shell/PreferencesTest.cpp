@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 
+#include "ChildProcess.h"
 #include "FakeDeal.h"
 #include "PrefsTestEnv.h"
 #include "RecordFixture.h"
@@ -134,6 +137,133 @@ TEST_F(Preferences, RecreatesADamagedStoreAndKeepsTheOldFileBesideIt)
         EXPECT_EQ(gPrefsCreated, 1) << c.what;
         EXPECT_EQ(gWindowSize, 6) << c.what;
         EXPECT_EQ(gGameChoice, 12) << c.what;
+    }
+}
+
+TEST_F(Preferences, EveryDamagedStoreIsKeptUnderANameOfItsOwn)
+{
+    const std::vector<Bytes> damaged = {Bytes{1, 2, 3}, Bytes{4, 5}, Bytes(7, 6)};
+    PutFile(PrefsFile() + ".bak.1", {9}); // a copy the player made: never replaced
+    for (size_t round = 0; round < damaged.size(); ++round) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        PutFile(PrefsFile(), damaged[round]);
+        GetPreferences();
+        const std::string kept = PrefsFile() + (round == 0 ? ".bak" : ".bak." + std::to_string(round + 1));
+        ASSERT_EQ(messages_.size(), 1u) << round;
+        EXPECT_NE(messages_[0].find("kept as " + kept + "."), std::string::npos) << messages_[0];
+        EXPECT_EQ(FileBytes(kept), damaged[round]) << kept;
+        EXPECT_TRUE(gDatabaseFile.IsWritable());
+    }
+    EXPECT_EQ(FileBytes(PrefsFile() + ".bak"), damaged[0]);
+    EXPECT_EQ(FileBytes(PrefsFile() + ".bak.1"), Bytes{9});
+}
+
+// A store or folder that cannot be had is no damage: nothing is set aside,
+// recreated or written, and the one message says what happened and why.
+TEST_F(Preferences, AStoreThatCannotBeOpenedIsLeftAloneAndThePlayerToldWhy)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        const char *told;
+        const char *reason;
+    } cases[] = {
+        {"a folder where the file should be", [this] { fs::create_directories(PrefsFile()); }, "cannot be read",
+         "Is a directory"},
+        {"a home that is a file", [this] {
+             fs::remove_all(home_ + "/.vexa");
+             PutFile(home_ + "/home", {1});
+             ::setenv("HOME", (home_ + "/home").c_str(), 1);
+             vexa_initpaths("tav");
+         }, "no folder", "Not a directory"},
+        {"a home that does not exist", [this] {
+             ::setenv("HOME", (home_ + "/gone").c_str(), 1);
+             vexa_initpaths("tav");
+         }, "no folder", "No such file or directory"},
+        {"a home too long for the files", [this] {
+             ::setenv("HOME", (home_ + "/" + std::string(4090, 'h')).c_str(), 1);
+             vexa_initpaths("tav");
+         }, "no folder", "too long"},
+    };
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        ::setenv("HOME", home_.c_str(), 1);
+        vexa_initpaths("tav");
+        c.make();
+        const std::vector<std::string> before = [&] {
+            std::vector<std::string> names;
+            for (const auto &entry : fs::recursive_directory_iterator(home_))
+                names.push_back(entry.path().string());
+            return names;
+        }();
+
+        GetPreferences();
+        LoadOrCreatePlayers();
+        gPlayer->fWins[3] = 4;
+        SavePrefsData();
+        ASSERT_EQ(messages_.size(), 1u) << c.what;
+        EXPECT_NE(messages_[0].find(c.told), std::string::npos) << c.what << ": " << messages_[0];
+        EXPECT_NE(messages_[0].find(c.reason), std::string::npos) << c.what << ": " << messages_[0];
+        EXPECT_EQ(messages_[0].find("damaged"), std::string::npos) << c.what;
+        EXPECT_FALSE(gDatabaseFile.IsOpen()) << c.what;
+        EXPECT_EQ(gPrefsCreated, 1) << c.what;
+        EXPECT_EQ(gGameChoice, 12) << c.what;
+        std::vector<std::string> after;
+        for (const auto &entry : fs::recursive_directory_iterator(home_))
+            after.push_back(entry.path().string());
+        EXPECT_EQ(after, before) << c.what << ": nothing is made or moved";
+    }
+}
+
+// Run as a player of its own (not the superuser, who may open any file).
+TEST_F(Preferences, AStoreWithoutPermissionKeepsItsStatisticsAndIsNotWritten)
+{
+    CPlayer player;
+    player.IPlayer("Kept");
+    player.fWins[12] = 42;
+    player.fPlayerKey = 8;
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}, {kPlyr, 8, PlayerBytes(player)}});
+    struct Case {
+        fs::perms mode;
+        const char *told;
+        int game;
+        uint32_t wins;
+    } cases[] = {
+        {fs::perms::owner_read, "cannot be written", 5, 42},
+        {fs::perms::none, "cannot be read", 12, 0},
+    };
+    const Bytes stored = FileBytes(PrefsFile());
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0) {
+        for (const auto &entry : fs::recursive_directory_iterator(home_))
+            ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(home_.c_str(), kNobody, kNobody), 0);
+    }
+    for (const Case &c : cases) {
+        fs::permissions(PrefsFile(), c.mode);
+        const ChildResult r = RunInChild([&] {
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                return 99;
+            GetPreferences();
+            LoadOrCreatePlayers();
+            SavePrefsData();
+            std::printf("%d %u %d %zu\n%s", gGameChoice, gPlayer->fWins[12], gDatabaseFile.IsWritable() ? 1 : 0,
+                        messages_.size(), messages_.empty() ? "" : messages_[0].c_str());
+            return 0;
+        });
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(std::to_string(c.game) + " " + std::to_string(c.wins) + " 0 1\n")) << r.out;
+        EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Permission denied"), std::string::npos) << r.out;
+        fs::permissions(PrefsFile(), fs::perms::owner_read);
+        EXPECT_EQ(FileBytes(PrefsFile()), stored) << "the store is untouched";
+        EXPECT_FALSE(fs::exists(PrefsFile() + ".bak"));
     }
 }
 
