@@ -366,6 +366,12 @@ int FinishInit(void *)
 
 // ---- Shutdown ----
 
+void QuitTAV()
+{
+    gDoneFlag = 1;
+    KPLLeaveAllMainLoops();
+}
+
 void CleanupTAV()
 {
     SavePrefsData();
@@ -387,6 +393,7 @@ void ReadStartUpPicturesAhead()
 
 int RunTAV()
 {
+    KPLOnEndSignals(QuitTAV);
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();

@@ -43,6 +43,10 @@ void CheckForCDROM();
 void ScheduleFinishInit();
 int FinishInit(void *data);
 int GtkIdle(void *data);
+// The quit command: the main loop (and any dialog open in it) is left, and
+// the shutdown saves the deal, its undo history and the statistics. The end
+// signals take the same way out.
+void QuitTAV();
 void CleanupTAV();
 
 // How the start-up asks a question; replaced in tests. Answers 1 for OK.

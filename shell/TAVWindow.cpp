@@ -393,6 +393,7 @@ bool TAVWindow::CloseBoxPressed()
         gPrefsData->fWindowTop = where.v;
         gPrefsData->fWindowLeft = where.h;
     }
-    KPLQuitMainLoop();
+    // A dialog open at the time ends as if cancelled; the program ends then.
+    KPLLeaveAllMainLoops();
     return false;
 }
