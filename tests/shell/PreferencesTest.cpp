@@ -283,6 +283,36 @@ TEST_F(Preferences, LoadsAStoredRecordWithItsValuesBroughtIntoRange)
     EXPECT_EQ(gPrefsData->fSaveCounter, 7);
 }
 
+// The place where the window was left, on the 1280 x 1024 screen of the tests
+// with a window 1210 pixels wide: its title bar always ends up on the screen.
+TEST_F(Preferences, AStoredWindowPlaceOffTheScreenIsBroughtBack)
+{
+    struct Case {
+        int16_t top, left, wantTop, wantLeft;
+    } cases[] = {
+        {20, 35, 20, 35},
+        {32767, 32767, 1024 - 64, 1280 - 64},
+        {-32768, -32768, 0, 64 - 1210},
+        {-5, 1200, 0, 1200},
+        {1000, -1100, 960, -1100},
+    };
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        Bytes pref = PrefFixture();
+        PutBE16(&pref[2], 6); // the size that fits the screen
+        PutBE32(&pref[4], 1210);
+        PutBE32(&pref[8], 740);
+        PutBE16(&pref[12], static_cast<uint16_t>(c.top));
+        PutBE16(&pref[14], static_cast<uint16_t>(c.left));
+        MakeStore(PrefsFile(), {{kPref, 0, pref}});
+        GetPreferences();
+        EXPECT_EQ(gPrefsData->fWindowTop, c.wantTop) << c.top << "," << c.left;
+        EXPECT_EQ(gPrefsData->fWindowLeft, c.wantLeft) << c.top << "," << c.left;
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(Preferences, AStoreWithoutPrefStartsFromDefaultsSilently)
 {
     MakeStore(PrefsFile(), {{Type("bgPt"), 0, Bytes(8, 1)}});
