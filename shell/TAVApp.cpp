@@ -222,6 +222,14 @@ int GtkIdle(void *)
 
 // ---- Start-up ----
 
+bool HasTableTexts()
+{
+    char *text = nullptr;
+    return GetStringResource(102, &text) &&
+           GetMenuString(static_cast<int16_t>(kFirstGameCommand + kKlondikeIndex), &text) &&
+           GetPixmapResource(kFacesPictID, &text);
+}
+
 bool IsDataMissing()
 {
     const std::string data = vexa_getdatapath();
@@ -314,6 +322,13 @@ void InitStuff()
     SetUpCardMask();
     gRandomBGIsValid = 1;
     DrawEverything();
+    if (gCardsOffView && gCardsOffView->fFacesMissing) {
+        std::string path;
+        KPLPicturePath(gCrazyViveraEasterEggOn == 1 ? kHiddenFacePictID : kFacesPictID, &path);
+        std::fprintf(stderr, "TAV: the card pictures%s%s cannot be read, so the game cannot start.\n",
+                     path.empty() ? "" : " in ", path.c_str());
+        ExitToShell();
+    }
     PaintTableBlack();
     if (hilite != 0)
         gTheCardList.SetHiliteNumber(hilite);

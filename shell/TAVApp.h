@@ -37,6 +37,9 @@ int RunTAV();
 // Connects the engine to the program's menus, sounds and dialogs.
 void InstallShellHooks();
 void InitStuff();
+// Whether the resource texts hold what the table cannot be shown without:
+// the title, the name of the first game dealt and the card faces' picture.
+bool HasTableTexts();
 bool IsDataMissing();
 void CheckForCDROM();
 // The rest of the start-up, run once from the first expose of the table.

@@ -52,6 +52,13 @@ int main(int argc, char **argv)
     const std::string resources = std::string(vexa_getdatapath()) + "/TAV.txt";
     if (!InitializeDB(resources.c_str()))
         return 1;
+    if (!HasTableTexts()) {
+        // The texts themselves are missing: this message cannot come from them.
+        std::fprintf(stderr, "TAV: %s does not hold the game's texts (it is empty, cut short or damaged), "
+                     "so the game cannot start.\n", resources.c_str());
+        CloseDB();
+        return 1;
+    }
     ReadStartUpPicturesAhead();
 
     if (!KPLOpenDisplay(&argc, &argv)) {
