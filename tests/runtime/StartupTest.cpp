@@ -66,7 +66,7 @@ TEST(Startup, DamagedTextsEndWithAMessageAndStatusOne)
         bool goesOn;
     } cases[] = {
         {"empty", "", false},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 14), false},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 12), false},
         {"cut short", texts.substr(0, 300), false},
         {"one text less", oneLess, true},
     };
