@@ -127,6 +127,11 @@ void KPLLeaveAllMainLoops()
     g_idle_add_full(G_PRIORITY_HIGH, QuitEachLevel, nullptr, nullptr);
 }
 
+bool KPLInNestedLoop()
+{
+    return gtk_main_level() > 1;
+}
+
 void KPLOnEndSignals(void (*handler)())
 {
     if (!std::exchange(sOnEndSignal, handler)) {

@@ -27,6 +27,8 @@ void KPLQuitMainLoop();
 // (an open modal dialog ends as if cancelled), each one around it as soon as
 // control is back in it.
 void KPLLeaveAllMainLoops();
+// Whether a loop runs inside the main loop (a modal dialog is up).
+bool KPLInNestedLoop();
 // The end signals (SIGTERM, SIGINT, SIGHUP) call handler from the main loop,
 // never in signal context; before any loop runs they wait for the first.
 void KPLOnEndSignals(void (*handler)());

@@ -386,7 +386,9 @@ void TAVWindow::Close()
 
 bool TAVWindow::CloseBoxPressed()
 {
-    DisposeAllTheOffscreenStuff();
+    // The code that opened a dialog goes on when it ends, and may still draw.
+    if (!KPLInNestedLoop())
+        DisposeAllTheOffscreenStuff();
     KPLPoint where;
     GetGWPos(&where);
     if (gPrefsData) {

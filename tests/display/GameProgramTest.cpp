@@ -111,6 +111,19 @@ TEST_F(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
+TEST_F(GameProgram, TheCloseBoxEndsItWhileADialogIsOpen)
+{
+    ASSERT_TRUE(Start(800, 600));
+    Program &program = *started;
+    TableLook dealt;
+    ASSERT_TRUE(program.WaitForTable(500, [](const TableLook &l) { return l.white > 0.03; }, &dealt));
+    // A press on the score box (top left under the menu bar): the statistics.
+    program.Xdotool(program.At(50, 52) + " click 1");
+    ASSERT_TRUE(WaitFor([&] { return program.WindowNamed("Sample Player's statistics for Klondike") != 0; }, 10s));
+    program.PressCloseBox();
+    EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+}
+
 TEST_F(GameProgram, TheSystemsRequestToEndIsHonoured)
 {
     ASSERT_TRUE(Start(800, 600));
