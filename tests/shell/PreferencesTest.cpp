@@ -221,7 +221,24 @@ TEST_F(Preferences, AStoreThatCannotBeOpenedIsLeftAloneAndThePlayerToldWhy)
     }
 }
 
-// Run as a player of its own (not the superuser, who may open any file).
+// Runs body in a child process as an ordinary user who owns the home: the
+// superuser may open any file.
+ChildResult AsOrdinaryUser(const std::string &home, const std::function<int()> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const auto &entry : fs::recursive_directory_iterator(home))
+            EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    }
+    return RunInChild([&] {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return 99;
+        return body();
+    });
+}
+
 TEST_F(Preferences, AStoreWithoutPermissionKeepsItsStatisticsAndIsNotWritten)
 {
     CPlayer player;
@@ -239,17 +256,9 @@ TEST_F(Preferences, AStoreWithoutPermissionKeepsItsStatisticsAndIsNotWritten)
         {fs::perms::none, "cannot be read", 12, 0},
     };
     const Bytes stored = FileBytes(PrefsFile());
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0) {
-        for (const auto &entry : fs::recursive_directory_iterator(home_))
-            ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown(home_.c_str(), kNobody, kNobody), 0);
-    }
     for (const Case &c : cases) {
         fs::permissions(PrefsFile(), c.mode);
-        const ChildResult r = RunInChild([&] {
-            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-                return 99;
+        const ChildResult r = AsOrdinaryUser(home_, [&] {
             GetPreferences();
             LoadOrCreatePlayers();
             SavePrefsData();
@@ -265,6 +274,29 @@ TEST_F(Preferences, AStoreWithoutPermissionKeepsItsStatisticsAndIsNotWritten)
         EXPECT_EQ(FileBytes(PrefsFile()), stored) << "the store is untouched";
         EXPECT_FALSE(fs::exists(PrefsFile() + ".bak"));
     }
+}
+
+// A folder that cannot be written holds a store that can: it is written,
+// and nothing says otherwise.
+TEST_F(Preferences, AStoreInAReadOnlyFolderIsStillWritten)
+{
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+    fs::permissions(fs::path(PrefsFile()).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ChildResult r = AsOrdinaryUser(home_, [&] {
+        vexa_initpaths("tav"); // as at a start: no word that the store will not be saved
+        GetPreferences();
+        LoadOrCreatePlayers();
+        gPlayer->fWins[3] = 17;
+        SavePrefsData();
+        std::printf("%zu %d", messages_.size(), gDatabaseFile.IsWritable() ? 1 : 0);
+        return 0;
+    });
+    fs::permissions(fs::path(PrefsFile()).parent_path(), fs::perms::owner_all);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "0 1");
+    EXPECT_EQ(r.err.find("not be saved"), std::string::npos) << r.err;
+    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 1);
+    EXPECT_EQ(StoredCount(PrefsFile(), kWins), 23);
 }
 
 TEST_F(Preferences, LoadsAStoredRecordWithItsValuesBroughtIntoRange)
