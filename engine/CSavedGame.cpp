@@ -12,6 +12,7 @@
 #include "KPLKeyFile.h"
 #include "KPLUtilities.h"
 #include "TAVDeal.h"
+#include "TAVShellHooks.h"
 #include "TAVRecordLink.h"
 #include "TAVSharedState.h"
 
@@ -180,6 +181,13 @@ void CSavedGame::WriteFile()
         VDebugStr("Error in CSavedGame::WriteFile - Error #%d", err);
 }
 
+void TellSavedDealLost()
+{
+    constexpr int16_t kSavedDealLost = 27;
+    if (GetShellHooks().showError)
+        GetShellHooks().showError(kSavedDealLost);
+}
+
 void CSavedGame::Load()
 {
     const TAVRecordLink &link = GetRecordLink();
@@ -195,6 +203,7 @@ void CSavedGame::Load()
         } else if (SavedGameFault fault = Decode(bytes); fault != SavedGameFault::None) {
             g_message("The saved deal is damaged (fault %d); a new deal is dealt.", static_cast<int>(fault));
             ISavedGame();
+            TellSavedDealLost();
         } else {
             gChallengeFileSpec.SetFileName(fChallengePath.data());
             gChallengeFileSpec.SetFileType(fChallengeType);

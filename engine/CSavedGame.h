@@ -87,3 +87,6 @@ extern CSavedGame gSavedGame;
 
 // Fills gSavedGame from the current deal and writes it; nothing without a deal.
 void SaveDealInProgress();
+// Tells the player that the saved deal could not be used and a new one is
+// dealt (error message 27).
+void TellSavedDealLost();

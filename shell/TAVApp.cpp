@@ -226,6 +226,14 @@ int GtkIdle(void *)
 
 // ---- Start-up ----
 
+bool HasTableTexts()
+{
+    char *text = nullptr;
+    return GetStringResource(102, &text) &&
+           GetMenuString(static_cast<int16_t>(kFirstGameCommand + kKlondikeIndex), &text) &&
+           GetPixmapResource(kFacesPictID, &text);
+}
+
 bool IsDataMissing()
 {
     const std::string data = vexa_getdatapath();
@@ -318,6 +326,13 @@ void InitStuff()
     SetUpCardMask();
     gRandomBGIsValid = 1;
     DrawEverything();
+    if (gCardsOffView && gCardsOffView->fFacesMissing) {
+        std::string path;
+        KPLPicturePath(gCrazyViveraEasterEggOn == 1 ? kHiddenFacePictID : kFacesPictID, &path);
+        std::fprintf(stderr, "TAV: the card pictures%s%s cannot be read, so the game cannot start.\n",
+                     path.empty() ? "" : " in ", path.c_str());
+        ExitToShell();
+    }
     PaintTableBlack();
     if (hilite != 0)
         gTheCardList.SetHiliteNumber(hilite);
@@ -370,6 +385,12 @@ int FinishInit(void *)
 
 // ---- Shutdown ----
 
+void QuitTAV()
+{
+    gDoneFlag = 1;
+    KPLLeaveAllMainLoops();
+}
+
 void CleanupTAV()
 {
     SavePrefsData();
@@ -392,6 +413,7 @@ void ReadStartUpPicturesAhead()
 int RunTAV()
 {
     InitChallengeGlobals();
+    KPLOnEndSignals(QuitTAV);
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();

@@ -11,6 +11,7 @@
 #include "CChallengeGame.h"
 #include "TAVBackground.h"
 #include "TAVCardImages.h"
+#include "TAVCounters.h"
 #include "CFreeCell.h"
 #include "CGame.h"
 #include "CKlondike.h"
@@ -116,7 +117,8 @@ void StartAGame(uint8_t restore, uint8_t replay)
     if (gGame) {
         oldSeed = gGame->fDealSeed;
         if (carryTime) {
-            elapsed = NowInSeconds() - gGame->fStartTime + (gPlayer ? gPlayer->fBankedSeconds : 0);
+            elapsed = gPlayer ? gPlayer->fBankedSeconds : 0;
+            AddSaturating(elapsed, static_cast<int64_t>(NowInSeconds()) - gGame->fStartTime);
             oldCheated = gGame->fCheated;
             oldCheatCount = gGame->fCheatCount;
         }

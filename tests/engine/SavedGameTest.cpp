@@ -11,6 +11,7 @@
 #include "CSavedGame.h"
 #include "FakeDeal.h"
 #include "KPLByteOrder.h"
+#include "TAVShellHooks.h"
 #include "KPLKeyFile.h"
 #include "RecordFixture.h"
 #include "TAVRecordLink.h"
@@ -266,16 +267,21 @@ TEST_F(SavedGameStore, DiscardsAMissingOrDamagedRecord)
     struct Case {
         const char *what;
         Bytes record; // empty: no record
+        std::vector<int16_t> told; // the error messages shown
     } cases[] = {
-        {"no record", {}},
-        {"short record", Bytes(fixture.begin(), fixture.end() - 1)},
+        {"no record", {}, {}},
+        {"short record", Bytes(fixture.begin(), fixture.end() - 1), {27}},
         {"a card twice", [&] {
              Bytes b = fixture;
              b[173] = 0x81;
              return b;
-         }()},
+         }(), {27}},
     };
     for (const Case &c : cases) {
+        std::vector<int16_t> errors;
+        TAVShellHooks hooks;
+        hooks.showError = [&](int16_t n) { errors.push_back(n); };
+        SetShellHooks(hooks);
         key_ = 5;
         store_.Delete(kSave, 5);
         if (!c.record.empty()) {
@@ -286,6 +292,8 @@ TEST_F(SavedGameStore, DiscardsAMissingOrDamagedRecord)
         loaded.Load();
         EXPECT_TRUE(loaded.IsNoGame()) << c.what;
         EXPECT_EQ(loaded.fPiles[0].count, 0) << c.what;
+        EXPECT_EQ(errors, c.told) << c.what;
+        SetShellHooks({});
     }
 }
 
