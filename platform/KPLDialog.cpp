@@ -437,6 +437,8 @@ void KPLDialog::Quit(bool ok)
     if (ok)
         fResult = 1;
     fRunning = false;
+    if (fClosing)
+        fClosing(ok);
     gtk_main_quit();
 }
 
