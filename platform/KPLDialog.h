@@ -26,6 +26,11 @@ enum class KPLKeyAnswer : uint8_t { kNothing, kOk, kCancel };
 // The answer a released key gives in a dialog whose keys are `keys`.
 KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue);
 
+// A text as the toolkit can show it: bytes that are not UTF-8 replaced.
+std::string KPLValidText(const std::string &text);
+// The texts of a list's rows (the first column), in order.
+std::vector<std::string> KPLListRows(GtkWidget *list);
+
 // The shared check-box handler: 0 becomes 1, any other value 0.
 void KPLToggleFlag(int32_t *flag);
 

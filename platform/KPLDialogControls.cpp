@@ -11,16 +11,6 @@ namespace {
 
 enum TextListColumn { kTextColumn, kColorColumn, kTextListColumns };
 
-std::string ValidText(const std::string &text)
-{
-    if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr))
-        return text;
-    gchar *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    std::string out = valid;
-    g_free(valid);
-    return out;
-}
-
 void RunHandler(GtkWidget *, gpointer data)
 {
     (*static_cast<std::function<void()> *>(data))();
@@ -57,7 +47,7 @@ void KPLDialog::AddCheckButton(const std::string &key, const KPLPlace &place, co
 {
     if (!fWindow)
         return;
-    GtkWidget *check = gtk_check_button_new_with_label(ValidText(label).c_str());
+    GtkWidget *check = gtk_check_button_new_with_label(KPLValidText(label).c_str());
     gtk_widget_set_can_focus(check, FALSE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), active);
     auto &handler = fClickHandlers.emplace_back(std::make_unique<std::function<void()>>(std::move(toggled)));
@@ -71,7 +61,7 @@ void KPLDialog::AddEntry(const std::string &key, const KPLPlace &place, const st
         return;
     GtkWidget *entry = gtk_entry_new();
     gtk_entry_set_max_length(GTK_ENTRY(entry), maxLength);
-    gtk_entry_set_text(GTK_ENTRY(entry), ValidText(text).c_str());
+    gtk_entry_set_text(GTK_ENTRY(entry), KPLValidText(text).c_str());
     Place(key, entry, place);
 }
 
@@ -118,7 +108,7 @@ void KPLDialog::AddArrowButton(const std::string &key, const std::string &arrowK
 void KPLDialog::SetButtonLabel(const std::string &key, const std::string &label)
 {
     if (GtkWidget *button = Widget(key); button && GTK_IS_BUTTON(button))
-        gtk_button_set_label(GTK_BUTTON(button), ValidText(label).c_str());
+        gtk_button_set_label(GTK_BUTTON(button), KPLValidText(label).c_str());
 }
 
 void KPLDialog::SetSensitive(const std::string &key, bool sensitive)
@@ -172,7 +162,7 @@ void KPLDialog::InsertListRow(const std::string &key, int row, const std::string
     if (color)
         std::snprintf(colorName, sizeof colorName, "#%02x%02x%02x", color->red >> 8, color->green >> 8,
                       color->blue >> 8);
-    gtk_list_store_set(store, &iter, kTextColumn, ValidText(text).c_str(), kColorColumn,
+    gtk_list_store_set(store, &iter, kTextColumn, KPLValidText(text).c_str(), kColorColumn,
                        color ? colorName : nullptr, -1);
 }
 
@@ -184,10 +174,10 @@ void KPLDialog::RemoveListRow(const std::string &key, int row)
         gtk_list_store_remove(store, &iter);
 }
 
-std::vector<std::string> KPLDialog::ListRows(const std::string &key) const
+std::vector<std::string> KPLListRows(GtkWidget *list)
 {
     std::vector<std::string> rows;
-    GtkListStore *store = StoreOf(Widget(key));
+    GtkListStore *store = StoreOf(list);
     if (!store)
         return rows;
     GtkTreeModel *model = GTK_TREE_MODEL(store);
@@ -199,6 +189,11 @@ std::vector<std::string> KPLDialog::ListRows(const std::string &key) const
         g_free(text);
     }
     return rows;
+}
+
+std::vector<std::string> KPLDialog::ListRows(const std::string &key) const
+{
+    return KPLListRows(Widget(key));
 }
 
 std::vector<int> KPLDialog::SelectedListRows(const std::string &key) const

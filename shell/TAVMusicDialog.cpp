@@ -79,8 +79,8 @@ private:
     void ExtMidiToggled();
     void AddPressed();
     void RemovePressed();
-    void SourcePlayPressed();
-    void PlayerPlayPressed();
+    // A Play button: previews the list's first selected row, or stops.
+    void PlayPressed(const char *list, const char *button, const char *other);
     void RowSelected(const char *list, const char *button, int row);
     void ResetPlayButton(const char *button);
     bool PreviewRow(const char *list, int row);
@@ -146,7 +146,7 @@ void MusicDialog::Build()
         d.InsertListRow("srclist", -1, musicSourceSongName(i));
     d.SelectListRow("srclist", 0);
     d.AddButtonBox("srcbuttons", {.parent = "srcbox"}, KPLButtonBoxLayout::kDefault, -1, -1);
-    d.AddButton("srcplaybutton", {.parent = "srcbuttons"}, "Play", [this] { SourcePlayPressed(); });
+    d.AddButton("srcplaybutton", {.parent = "srcbuttons"}, "Play", [this] { PlayPressed("srclist", "srcplaybutton", "plyrplaybutton"); });
     ResetPlayButton("srcplaybutton");
 
     d.AddBox("arrows", {.parent = "lists"}, true, 10);
@@ -168,7 +168,7 @@ void MusicDialog::Build()
     }
     d.SelectListRow("dstlist", 0);
     d.AddButtonBox("dstbuttons", {.parent = "dstbox"}, KPLButtonBoxLayout::kDefault, -1, -1);
-    d.AddButton("plyrplaybutton", {.parent = "dstbuttons"}, "Play", [this] { PlayerPlayPressed(); });
+    d.AddButton("plyrplaybutton", {.parent = "dstbuttons"}, "Play", [this] { PlayPressed("dstlist", "plyrplaybutton", "srcplaybutton"); });
     ResetPlayButton("plyrplaybutton");
 
     d.AddButtonBox("okcancel", {.parent = "vbox", .expand = true, .fill = true}, KPLButtonBoxLayout::kSpread, -1, -1);
@@ -278,40 +278,22 @@ bool MusicDialog::PreviewRow(const char *list, int row)
     return PreviewSong(song->stored.c_str(), song->onCD);
 }
 
-void MusicDialog::SourcePlayPressed()
+void MusicDialog::PlayPressed(const char *list, const char *button, const char *other)
 {
-    if (fDialog.Number("srcplaybutton", kIsPlaying)) {
+    if (fDialog.Number(button, kIsPlaying)) {
         KPLHaltMusic();
-        ResetPlayButton("srcplaybutton");
+        ResetPlayButton(button);
         return;
     }
-    const std::vector<int> selected = fDialog.SelectedListRows("srclist");
+    const std::vector<int> selected = fDialog.SelectedListRows(list);
     if (selected.empty())
         return;
-    if (fDialog.Number("plyrplaybutton", kIsPlaying))
-        ResetPlayButton("plyrplaybutton");
-    fDialog.SetButtonLabel("srcplaybutton", "Stop");
-    PreviewRow("srclist", selected.front());
-    fDialog.SetNumber("srcplaybutton", kPlayingSong, selected.front());
-    fDialog.SetNumber("srcplaybutton", kIsPlaying, 1);
-}
-
-void MusicDialog::PlayerPlayPressed()
-{
-    if (fDialog.Number("plyrplaybutton", kIsPlaying)) {
-        KPLHaltMusic();
-        ResetPlayButton("plyrplaybutton");
-        return;
-    }
-    const std::vector<int> selected = fDialog.SelectedListRows("dstlist");
-    if (selected.empty())
-        return;
-    if (fDialog.Number("srcplaybutton", kIsPlaying))
-        ResetPlayButton("srcplaybutton");
-    if (PreviewRow("dstlist", selected.front()))
-        fDialog.SetButtonLabel("plyrplaybutton", "Stop");
-    fDialog.SetNumber("plyrplaybutton", kPlayingSong, selected.front());
-    fDialog.SetNumber("plyrplaybutton", kIsPlaying, 1);
+    if (fDialog.Number(other, kIsPlaying))
+        ResetPlayButton(other);
+    if (PreviewRow(list, selected.front()))
+        fDialog.SetButtonLabel(button, "Stop");
+    fDialog.SetNumber(button, kPlayingSong, selected.front());
+    fDialog.SetNumber(button, kIsPlaying, 1);
 }
 
 void MusicDialog::RowSelected(const char *list, const char *button, int row)

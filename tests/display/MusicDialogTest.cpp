@@ -16,6 +16,7 @@
 #include "DialogDriver.h"
 #include "DialogTestData.h"
 #include "GtkScreen.h"
+#include "KPLDialog.h"
 #include "KPLMusic.h"
 #include "KPLSound.h"
 #include "TAVMusic.h"
@@ -27,16 +28,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Rows(GtkWidget *list)
 {
-    std::vector<std::string> rows;
-    GtkTreeModel *model = gtk_tree_view_get_model(GTK_TREE_VIEW(list));
-    GtkTreeIter iter;
-    for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more; more = gtk_tree_model_iter_next(model, &iter)) {
-        gchar *text = nullptr;
-        gtk_tree_model_get(model, &iter, 0, &text, -1);
-        rows.emplace_back(text ? text : "");
-        g_free(text);
-    }
-    return rows;
+    return KPLListRows(list);
 }
 
 void Select(GtkWidget *window, const char *list, const std::vector<int> &rows)

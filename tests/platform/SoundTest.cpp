@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AudioFiles.h"
+
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLUtilities.h"
@@ -38,36 +40,13 @@ constexpr long kBroken = 4;      // a file that is not a WAV
 constexpr long kUnnamed = 5;     // no SOUND record
 constexpr long kToneAlias = 4464; // 70000 cut to 16 bits
 
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using audiofiles::WriteFile;
 
-// One second of a quiet 440 Hz tone, 22050 Hz mono 16-bit: long enough to
-// still be sounding while a test looks at the channels.
+// One second of a quiet 440 Hz tone: long enough to still be sounding while
+// a test looks at the channels.
 std::string ToneWav()
 {
-    constexpr uint32_t kRate = 22050, kFrames = kRate;
-    std::string out;
-    auto put = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    out += "RIFF";
-    put(36 + kFrames * 2, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(kRate, 4);
-    put(kRate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    out += "data";
-    put(kFrames * 2, 4);
-    for (uint32_t i = 0; i < kFrames; ++i)
-        put(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(2 * std::numbers::pi * 440 * i / kRate))), 2);
-    return out;
+    return audiofiles::ToneWav(440, 1);
 }
 
 class Sound : public testing::Test {
