@@ -101,8 +101,10 @@ void TAVInitSound()
 
 void TAVExitSound()
 {
-    // The songs go before the mixer closes.
+    // The songs and the cached samples go while the mixer is still open;
+    // nothing plays after this anyway.
     DisposeSongs();
+    gSoundCache.Clear();
     ExitSound();
 }
 

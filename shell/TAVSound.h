@@ -62,7 +62,8 @@ extern TAVSoundCache gSoundCache;
 // The last sound asked for by id (-1 until one was).
 extern int16_t gLastSoundPlayed;
 
-// Opens and closes the mixer for the run.
+// Opens and closes the mixer for the run; the close first releases the
+// songs and the cached sounds.
 void TAVInitSound();
 void TAVExitSound();
 

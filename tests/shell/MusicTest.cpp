@@ -215,15 +215,18 @@ TEST_F(Music, PlayerRecordsCarryTheMusicOptions)
     EXPECT_STREQ(back.fMidiCmdLine.data(), "/usr/bin/timidity -Os");
 }
 
-TEST_F(Music, SongsAreReleasedBeforeTheMixerCloses)
+TEST_F(Music, SongsAndSoundsAreReleasedBeforeTheMixerCloses)
 {
     ASSERT_TRUE(OpenMixer()) << SDL_GetError();
     ThreeSongs();
     NextSong();
     KPLMusic preview;
     ASSERT_TRUE(preview.Load(gPlayer->fSongNames[1].data(), nullptr));
+    PlayCachedSound(kDrop);
+    ASSERT_EQ(gSoundCache.Count(), 1);
     TAVExitSound();
     EXPECT_FALSE(preview.IsLoaded()) << "every loaded song went before the close";
+    EXPECT_EQ(gSoundCache.Count(), 0) << "the cached sounds went before the close";
     EXPECT_FALSE(KPLMusicPlaying());
     NextSong();
     EXPECT_EQ(gMovieInProgress, 0) << "nothing reaches a closed mixer";
