@@ -199,28 +199,31 @@ TEST_F(Sound, PlaysByIdOnTheLowestFreeChannelAndAtMostFourAtOnce)
     EXPECT_EQ(sounds[0]->IsDone(0), 1);
 }
 
-TEST_F(Sound, UnloadableSoundsStaySilentAndReportNothing)
+TEST_F(Sound, UnloadableSoundsStaySilentAndSayWhyToTheirOwner)
 {
     ASSERT_TRUE(OpenMixer()) << SDL_GetError();
     struct Case {
         const char *what;
         long id;
+        int32_t error; // what the sound says of its load
     };
     const Case cases[] = {
-        {"file missing", kMissing},
-        {"file is not a WAV", kBroken},
-        {"no SOUND record", kUnnamed},
-        {"id beyond 16 bits (its low bits name a real sound)", kToneAlias + 65536},
-        {"negative id without record", -2},
+        {"file missing", kMissing, KPLSound::kFileNotFound},
+        {"file is not a WAV", kBroken, KPLSound::kNotASound},
+        {"no SOUND record", kUnnamed, KPLSound::kFileNotFound},
+        {"id beyond 16 bits (its low bits name a real sound)", kToneAlias + 65536, KPLSound::kFileNotFound},
+        {"negative id without record", -2, KPLSound::kFileNotFound},
     };
     ASSERT_TRUE(Loaded(kToneAlias)->IsLoaded());
+    EXPECT_EQ(Loaded(kToneAlias)->LoadError(), 0);
     for (const Case &c : cases) {
         testing::internal::CaptureStderr();
         auto sound = Loaded(c.id);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_FALSE(sound->IsLoaded()) << c.what;
         EXPECT_EQ(sound->Play(0), -1) << c.what;
-        EXPECT_EQ(gErrorCode, 0) << c.what;
+        EXPECT_EQ(sound->LoadError(), c.error) << c.what;
+        EXPECT_EQ(gErrorCode, 0) << c.what << ": the run's error code is not the loader's";
     }
 }
 
