@@ -7,6 +7,7 @@
 
 #include <glib.h>
 
+#include "CChallengeGame.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "KPLUtilities.h"
@@ -194,6 +195,9 @@ void CSavedGame::Load()
         } else if (SavedGameFault fault = Decode(bytes); fault != SavedGameFault::None) {
             g_message("The saved deal is damaged (fault %d); a new deal is dealt.", static_cast<int>(fault));
             ISavedGame();
+        } else {
+            gChallengeFileSpec.SetFileName(fChallengePath.data());
+            gChallengeFileSpec.SetFileType(fChallengeType);
         }
     } else {
         fGameIndex = gGameChoice;
@@ -223,6 +227,10 @@ void CSavedGame::TakeFromDeal(const TAVDeal &deal)
     fCheated = deal.Cheated();
     fCheatCount = deal.CheatCount();
     fChallenge = gPlayingChallengeGame;
+    const auto path = gChallengeFileSpec.PathBytes();
+    std::copy(path.begin(), path.end(), fChallengePath.begin());
+    fChallengePath.back() = '\0';
+    fChallengeType = gChallengeFileSpec.GetFileType();
 }
 
 bool CSavedGame::ApplyToDeal(TAVDeal &deal) const

@@ -9,6 +9,7 @@
 
 #include "CBackgroundManager.h"
 #include "CCardList.h"
+#include "CChallengeGame.h"
 #include "CGame.h"
 #include "CPlayer.h"
 #include "CSavedGame.h"
@@ -140,6 +141,7 @@ void InstallShellHooks()
     };
     prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
+    prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
     prefs.checkError = [] { MyCheckError(); };
     prefs.fixOptionsMenu = [] { gTAVMenu.FixOptionsMenu(); };
     prefs.fixPlayerMenu = [] { gTAVMenu.FixPlayerMenu(); };
@@ -160,7 +162,9 @@ void InstallShellHooks()
     prefs.viewStatistics = [] { ViewStatistics(); };
     prefs.playPostGameSound = [] { PlayPostGameSound(); };
     prefs.playRandomVoice = [](int16_t base, int16_t count) { TAVPlaySound(GetRandomSoundID(base, count)); };
+    prefs.updateChallengeStats = [] { gChallengeGame.UpdateChallengeStats(); };
     SetPrefsHooks(std::move(prefs));
+    ConnectChallengeTable();
 
     // The music keeps going while a modal dialog runs, and follows the focus
     // into the program's own dialogs.
@@ -398,10 +402,12 @@ void ReadStartUpPicturesAhead()
 
 int RunTAV()
 {
+    InitChallengeGlobals();
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();
     KPLRemoveSource(tick);
     CleanupTAV();
+    DestroyChallengeGlobals();
     return 0;
 }

@@ -147,6 +147,13 @@ void ConnectEngineRecords()
     link.findUnusedKey = FindUnusedKey;
     link.savedGameKey = []() -> int16_t * { return gPlayer ? &gPlayer->fSavedGameKey : nullptr; };
     link.bankedSeconds = []() -> uint32_t * { return gPlayer ? &gPlayer->fBankedSeconds : nullptr; };
+    link.playerName = []() -> const char * { return gPlayer ? gPlayer->fPlayerName.data() : nullptr; };
+    link.gamesPlayed = [](int16_t game, bool winnable) -> uint32_t {
+        if (!gPlayer || game < 0 || game >= kNumGames)
+            return 0;
+        const auto g = static_cast<size_t>(game);
+        return winnable ? gPlayer->fWinnablePlayed[g] : gPlayer->fGamesPlayed[g];
+    };
     link.savePrefsData = SavePrefsData;
     SetRecordLink(std::move(link));
 }

@@ -288,7 +288,10 @@ void JustViewStatistics(int16_t game)
 
 int16_t ClearCurrentPlayersStatistics()
 {
-    const int16_t answer = PrefsAreYouSure(11003);
+    const auto &confirm = GetPrefsHooks().confirmClearStatistics;
+    if (!confirm)
+        g_message("Clearing the statistics answered no: no dialog to ask it.");
+    const int16_t answer = confirm ? confirm() : 0;
     if (!answer || !gPlayer)
         return answer;
     CPlayer &p = *gPlayer;

@@ -334,15 +334,16 @@ TEST_F(Statistics, ClearingAsksFirst)
     EXPECT_EQ(ClearCurrentPlayersStatistics(), 0); // no dialog: the answer is no
     EXPECT_EQ(gPlayer->fWins[4], 9u);
 
+    // Its own question: not one of the confirmation table.
     TAVPrefsHooks hooks = RecordingHooks();
-    int16_t asked = 0;
-    hooks.areYouSure = [&](int16_t id) {
-        asked = id;
-        return int16_t{1};
-    };
+    int asked = 0;
+    hooks.areYouSure = [](int16_t) { return int16_t{1}; };
+    hooks.confirmClearStatistics = [&] { return static_cast<int16_t>(++asked == 1 ? 0 : 1); };
     SetPrefsHooks(hooks);
+    EXPECT_EQ(ClearCurrentPlayersStatistics(), 0);
+    EXPECT_EQ(gPlayer->fWins[4], 9u) << "the player said no";
     EXPECT_EQ(ClearCurrentPlayersStatistics(), 1);
-    EXPECT_EQ(asked, 11003);
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(gPlayer->fWins[4], 0u);
     EXPECT_EQ(gPlayer->fCurrentStreak[4], 0);
 }
