@@ -30,6 +30,7 @@
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
+#include "TAVMusic.h"
 #include "TAVOffscreenSet.h"
 #include "TAVDialogs.h"
 #include "TAVPlaceholders.h"
@@ -37,6 +38,7 @@
 #include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
 #include "TAVShellHooks.h"
+#include "TAVSound.h"
 #include "TAVStatistics.h"
 #include "TAVStatsWindow.h"
 #include "TAVStrings.h"
@@ -113,6 +115,8 @@ void PaintTableBlack()
 void InstallShellHooks()
 {
     TAVShellHooks engine;
+    engine.playSound = PlayCachedSound;
+    engine.musicIdle = TAVMusicIdle;
     engine.fixEditMenu = [] { gTAVMenu.FixEditMenu(); };
     engine.frozenScore = []() -> int16_t { return gPlayer ? gPlayer->fFrozenScore : 0; };
     engine.showError = [](int16_t n) { DoMyError(n); };
@@ -128,6 +132,13 @@ void InstallShellHooks()
     SetShellHooks(std::move(engine));
 
     TAVPrefsHooks prefs;
+    prefs.fillSongList = [](CPlayer &player) { FillPlayersSongList(player); };
+    prefs.useMusicOptions = UseMusicOptions;
+    prefs.storeMusicOptions = StoreMusicOptions;
+    prefs.musicOptionsChanged = [](int16_t volume) {
+        HandleMusicOptions();
+        SetTheMovieVolume(volume);
+    };
     prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
     prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
@@ -308,9 +319,9 @@ void InitStuff()
     LoadOrCreatePlayers();
 
     if (gSDLMixerEnabled && gPlayer) {
-        if (gPlayer->fNumSongs == 0)
+        if (gPlayer->fNumSongs <= 0)
             FillPlayersSongList();
-        gCurrentSong = gPlayer->fPlaylistLength > 0 ? static_cast<int16_t>(GetRandom(static_cast<uint16_t>(gPlayer->fPlaylistLength))) : -1;
+        gCurrentSong = gPlayer->fPlaylistLength > 0 ? GetRandom(static_cast<uint16_t>(gPlayer->fPlaylistLength)) : -1;
     }
 
     sSplash.Destroy();

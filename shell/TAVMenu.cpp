@@ -11,6 +11,8 @@
 #include "TAVGlobals.h"
 #include "TAVSharedState.h"
 #include "TAVDialogs.h"
+#include "TAVMusic.h"
+#include "TAVMusicDialog.h"
 #include "TAVPlaceholders.h"
 #include "TAVStatistics.h"
 #include "TAVWindow.h"

@@ -12,6 +12,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
+#include "TAVMusic.h"
 #include "TAVPlaceholders.h"
 #include "TAVPreferences.h"
 #include "TAVStatistics.h"
