@@ -57,12 +57,11 @@ void MoveOnFromCurrentSong()
 
 // ---- The available songs ----
 
+// No folder is scanned at start-up: the songs come from the player record,
+// and the tick only plays on once a folder has been read.
 void InitMusic()
 {
     gCDmusicdir = KPLFileSpec();
-    const std::string folder = std::string(vexa_getprefpath()) + "/Music/";
-    if (ScanMusicDirectory(folder.c_str(), false))
-        gCouldntFindMusicFolder = 0;
 }
 
 bool ScanMusicDirectory(const char *dir, bool onCD)

@@ -238,7 +238,9 @@ TEST_F(Music, TheMusicFolderListsItsMidiFiles)
     for (const char *name : {"song.mid", "song.midi", "notes.txt", "Tune.MID"})
         audiofiles::WriteFile(MusicDir() / name, "x");
     InitMusic();
-    EXPECT_EQ(gCouldntFindMusicFolder, 0);
+    EXPECT_EQ(gCouldntFindMusicFolder, 1) << "start-up reads no folder";
+    EXPECT_EQ(gNumberOfSongs, 0);
+    ASSERT_TRUE(ScanMusicDirectory((MusicDir().string() + "/").c_str(), false));
     ASSERT_EQ(gNumberOfSongs, 2);
     const std::string dir = MusicDir().string() + "/";
     std::vector<std::string> found{gSongArray[0], gSongArray[1]};
