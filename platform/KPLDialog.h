@@ -12,6 +12,7 @@
 #include "KPLFileSpec.h" // KPLSetDialogFocusHandler: the focus follow of every dialog
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkPixbuf GdkPixbuf;
 
 // What the keys do in a dialog; only the key release decides, never the press.
 enum class KPLDialogKeys : uint8_t {
@@ -61,6 +62,9 @@ enum class KPLDialogKind : uint8_t {
 };
 
 enum class KPLButtonBoxLayout : uint8_t { kDefault, kSpread };
+
+// When a scroll bar of a scrolled window shows.
+enum class KPLScrollBar : uint8_t { kAlways, kAutomatic, kNever };
 
 class KPLDialog {
 public:
@@ -112,13 +116,41 @@ public:
     // the dialog.
     void AddEventBox(const std::string &key, const KPLPlace &place, bool closeOnClick);
     void AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width,
-                           int16_t height);
+                           int16_t height, KPLScrollBar horizontal = KPLScrollBar::kAlways,
+                           KPLScrollBar vertical = KPLScrollBar::kAlways);
     // A list of text rows under column titles; the columns take the given
     // per cent of the list's width once it has one.
     void AddList(const std::string &key, const KPLPlace &place,
                  const std::vector<std::string> &titles, const std::vector<int> &widthPercents);
     void AppendListRow(const std::string &key, const std::vector<std::string> &cells);
     void SelectListRow(const std::string &key, int row);
+    // The first selected row of a list, -1 when none.
+    int SelectedListRow(const std::string &key) const;
+    // Runs `selected` with the first selected row (-1 none) whenever the
+    // selection of the list changes.
+    void OnListRowSelected(const std::string &key, std::function<void(int)> selected);
+
+    // A drop-down list of texts showing item `active`; the player's choice
+    // of another item (by the pointer, or by the arrow keys while it has
+    // the focus) runs `chosen` with its index.
+    void AddComboBox(const std::string &key, const KPLPlace &place, const std::vector<std::string> &items,
+                     int active, std::function<void(int)> chosen);
+    // Shows item `item` without running the handler.
+    void SetComboActive(const std::string &key, int item);
+    // A radio button, in the group of the radio button stored under `group`
+    // (a new group when there is none), on when *on is non-zero; *on
+    // follows it: 1 while it is the chosen one of its group, else 0.
+    void AddRadioButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                        const std::string &group, int32_t *on);
+
+    // Puts another picture into the picture stored under `key`.
+    void SetPicture(const std::string &key, int16_t pictureId, bool withMask = true);
+    // Pictures that cannot be loaded are left empty (with one warning per
+    // picture id in a run) instead of ending the program.
+    void ShowMissingPicturesEmpty() { fMissingPictureEmpty = true; }
+    void SetShown(const std::string &key, bool shown);
+    void SetSensitive(const std::string &key, bool sensitive);
+    void SetTooltip(const std::string &key, const std::string &text);
 
     // The text of a label stored under `key` ("" when there is none).
     std::string LabelText(const std::string &key) const;
@@ -133,9 +165,14 @@ public:
 
 private:
     void Place(const std::string &key, GtkWidget *child, const KPLPlace &place);
+    // The picture of `pictureId` as the toolkit wants it, or null.
+    GdkPixbuf *PictureOf(int16_t pictureId, bool withMask) const;
+    std::function<void(int)> *KeepIndexHandler(std::function<void(int)> handler);
+    void ForgetIndexHandlers();
     void EnableInput();
     void Answer(KPLKeyAnswer answer);
 
+    static int OnKeyPress(GtkWidget *, void *event, void *self);
     static int OnKeyRelease(GtkWidget *, void *event, void *self);
     static int OnButtonRelease(GtkWidget *, void *event, void *self);
     static int OnDelete(GtkWidget *, void *event, void *self);
@@ -147,6 +184,8 @@ private:
     GtkWidget *fWindow = nullptr; // owned: one reference, destroyed with the dialog
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
     std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
+    std::vector<std::unique_ptr<std::function<void(int)>>> fIndexHandlers;
+    bool fMissingPictureEmpty = false;
     uint32_t fInputDelay = 0;
     bool fInputEnabled = true;
     bool fRunning = false;

@@ -28,6 +28,7 @@
 #include "TAVDrawing.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
+#include "TAVHelpDialogs.h"
 #include "TAVMenu.h"
 #include "TAVOffscreenSet.h"
 #include "TAVDialogs.h"

@@ -11,7 +11,9 @@
 #include "TAVGlobals.h"
 #include "TAVSharedState.h"
 #include "TAVDialogs.h"
+#include "TAVHelpDialogs.h"
 #include "TAVPlaceholders.h"
+#include "TAVPrefsDialog.h"
 #include "TAVStatistics.h"
 #include "TAVWindow.h"
 

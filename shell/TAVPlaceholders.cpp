@@ -14,9 +14,7 @@ uint32_t GetChallengeSeed()
 
 // ---- Dialogs ----
 
-void DisplayHelp() {}
 void DoChooseBackgroundDialog() {}
-void DoPrefsDialog() {}
 void DisplayMusicPreferences() {}
 
 // ---- Backgrounds ----

@@ -1,9 +1,8 @@
 #pragma once
 // Stand-ins with the least behaviour for what the program calls before its
-// own code exists: the challenge game, the help, background, preferences
-// and music dialogs, the background error report, and sound effects and
-// music. Each goes when the real one lands; the names are the ones the
-// real code uses.
+// own code exists: the challenge game, the background and music dialogs,
+// the background error report, and sound effects and music. Each goes
+// when the real one lands; the names are the ones the real code uses.
 #include <cstdint>
 
 #include "KPLFileSpec.h"
@@ -13,9 +12,7 @@ extern KPLFileSpec gChallengeFileSpec;
 uint32_t GetChallengeSeed();
 
 // Dialogs that do not exist yet: nothing is shown.
-void DisplayHelp();
 void DoChooseBackgroundDialog();
-void DoPrefsDialog();
 void DisplayMusicPreferences();
 
 // Backgrounds.
