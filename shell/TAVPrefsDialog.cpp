@@ -178,8 +178,8 @@ void DoPrefsDialog()
     d.AddPicture("righthandpixmap", {.parent = "handpictures", .expand = true, .fill = true}, kRightHandPicture);
     d.AddBox("handbuttons", {.parent = "hands"}, true, 0);
     const KPLPlace radio{.parent = "handbuttons", .expand = true, .fill = true};
-    d.AddRadioButton("lefthand", radio, GetMyString(9726), "", &choices.leftHanded);
     int32_t rightHanded = choices.leftHanded == 0 ? 1 : 0;
+    d.AddRadioButton("lefthand", radio, GetMyString(9726), "", &choices.leftHanded);
     d.AddRadioButton("righthand", radio, GetMyString(9727), "lefthand", &rightHanded);
     d.SetTooltip("lefthand", GetMyString(3000));
     d.SetTooltip("righthand", GetMyString(3001));
