@@ -618,19 +618,27 @@ void KPLDialog::EnableInput()
 }
 
 // A focused control would take the press of an answering key for itself
-// (a drop-down list opens on Return): only the release answers.
+// (a drop-down list opens on Return): only the release answers, and only
+// after its press came to the dialog, so that the release of the key that
+// opened the dialog (Return on a menu item) does not answer it.
 int KPLDialog::OnKeyPress(GtkWidget *, void *event, void *self)
 {
     auto *dialog = static_cast<KPLDialog *>(self);
-    return KPLDialogKeyAnswer(dialog->fKeys, static_cast<GdkEventKey *>(event)->keyval) != KPLKeyAnswer::kNothing;
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    if (KPLDialogKeyAnswer(dialog->fKeys, key) == KPLKeyAnswer::kNothing)
+        return FALSE;
+    dialog->fPressedKey = key;
+    return TRUE;
 }
 
 int KPLDialog::OnKeyRelease(GtkWidget *, void *event, void *self)
 {
     auto *dialog = static_cast<KPLDialog *>(self);
-    if (!dialog->fInputEnabled)
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    const bool pressedHere = std::exchange(dialog->fPressedKey, 0u) == key;
+    if (!dialog->fInputEnabled || !pressedHere)
         return FALSE;
-    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, static_cast<GdkEventKey *>(event)->keyval);
+    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, key);
     dialog->Answer(answer);
     return answer != KPLKeyAnswer::kNothing;
 }

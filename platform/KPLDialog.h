@@ -14,7 +14,8 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkPixbuf GdkPixbuf;
 
-// What the keys do in a dialog; only the key release decides, never the press.
+// What the keys do in a dialog; only the key release decides, never the
+// press, and only the release of a press the dialog saw.
 enum class KPLDialogKeys : uint8_t {
     kNone,
     kOkCancel, // Return answers OK, Escape Cancel
@@ -183,6 +184,7 @@ private:
     std::string fKey;
     GtkWidget *fWindow = nullptr; // owned: one reference, destroyed with the dialog
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
+    uint32_t fPressedKey = 0; // the answering key whose press came last
     std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
     std::vector<std::unique_ptr<std::function<void(int)>>> fIndexHandlers;
     bool fMissingPictureEmpty = false;
