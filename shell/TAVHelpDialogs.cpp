@@ -91,7 +91,7 @@ void DisplayHelp()
     d.SetBorderWidth(10);
     d.AddTable("table", {.parent = kHelpKey}, 2, 2, false);
 
-    d.AddBox("topicbox", {.parent = "table", .padding = 2}, true, 0);
+    d.AddBox("topicbox", {.parent = "table", .fill = true, .padding = 2}, true, 0);
     d.AddPicture("banner", {.parent = "topicbox"}, kBannerPicture);
     d.AddScrolledWindow("topicscroll", {.parent = "topicbox", .expand = true, .fill = true}, -1, -1,
                         KPLScrollBar::kAutomatic, KPLScrollBar::kNever);

@@ -5,8 +5,7 @@
 
 #include "CPlayer.h"
 #include "KPLPixels.h"
-#include "TableFixture.h"
-#include "TableViews.h"
+#include "MainWindowTable.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -118,38 +117,8 @@ TEST_F(PrefsDialogChoices, OkTakesEveryCopyAndCancelNone)
 
 // The main window with its table at size 3, as the program has it when the
 // dialog opens.
-class PrefsDialogWindowSize : public ::testing::Test {
+class PrefsDialogWindowSize : public MainWindowTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new PictureDir;
-        AddTablePictures(*dir, 48, 68);
-        dir->Install();
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override
-    {
-        window.Init(0);
-        gTheWindow = &window;
-        gWindowSize = 3;
-        window.FixWindowSize();
-        PrepareTableDrawing();
-        ASSERT_TRUE(MakeTableViews());
-        gDoUpdateDraw = 0;
-    }
-    void TearDown() override
-    {
-        KPLSetPixelMemoryLimit(0);
-        DisposeAllTheOffscreenStuff();
-        gBGManager.FREE();
-        gTheWindow = nullptr;
-        gDoUpdateDraw = 0;
-        gErrorCode = 0;
-    }
     // Window, views, card mask and buttons all agree with gWindowSize.
     void ExpectTableOfSize(int16_t index, const char *what)
     {
@@ -163,12 +132,7 @@ protected:
         EXPECT_EQ(window.fGiveUpBeforeMove.fButtonRect.right, e->width - 20) << what;
         EXPECT_EQ(gDoUpdateDraw, 1) << what << ": the next expose draws the whole table";
     }
-
-    TAVWindow window;
-    static PictureDir *dir;
 };
-
-PictureDir *PrefsDialogWindowSize::dir = nullptr;
 
 TEST_F(PrefsDialogWindowSize, AChosenSizeTakesEffectAtOnceOkKeepsItCancelReturnsTheFirst)
 {
