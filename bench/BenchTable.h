@@ -36,8 +36,15 @@ inline bool UseProgramData(bool *display)
     return true;
 }
 
+// The main window without the rest of the start-up its first expose would
+// schedule (the first deal would replace the bench's own).
+class BenchWindow : public TAVWindow {
+protected:
+    void FirstExpose() override {}
+};
+
 struct Table {
-    TAVWindow window;
+    BenchWindow window;
     bool onScreen = false;
 
     explicit Table(bool useDisplay)
