@@ -99,7 +99,8 @@ public:
     void AddLabel(const std::string &key, const KPLPlace &place, const std::string &text,
                   float xAlign = 0.5f, float yAlign = 0.5f);
     // The picture of a pixmap resource id. A picture that cannot be loaded
-    // ends the program ("Couldn't create pixmap", error level).
+    // ends the program ("Couldn't create pixmap", error level) unless the
+    // dialog shows missing pictures empty.
     void AddPicture(const std::string &key, const KPLPlace &place, int16_t pictureId,
                     bool withMask = true);
     // A button that answers OK (the result becomes 1) or closes the dialog.

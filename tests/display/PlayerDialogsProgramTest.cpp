@@ -39,15 +39,28 @@ protected:
 
     // Opens a dialog from the menu bar and puts the pointer on it (the keys
     // go where the pointer is: there is no window manager).
-    Window OpenFromMenu(const std::string &keys, const std::string &title)
+    Window OpenFromMenu(const std::string &keys, const std::string &title, std::chrono::milliseconds limit = 10s)
     {
         program->Menu(keys);
-        return Await(title);
+        return Await(title, limit);
     }
-    Window Await(const std::string &title)
+    // Options > Preferences: the last item of the third menu that can be
+    // chosen, or the one above when the music preferences can be chosen too
+    // (whose dialog is then closed again).
+    Window OpenPreferences()
+    {
+        for (const char *keys : {"Right Right Up Return", "Right Right Up Up Return"}) {
+            if (const Window dialog = OpenFromMenu(keys, "Preferences", 4s))
+                return dialog;
+            program->Xdotool("key Escape");
+            std::this_thread::sleep_for(500ms);
+        }
+        return 0;
+    }
+    Window Await(const std::string &title, std::chrono::milliseconds limit = 10s)
     {
         Window dialog = 0;
-        WaitFor([&] { return (dialog = program->WindowNamed(title)) != 0; }, 10s);
+        WaitFor([&] { return (dialog = program->WindowNamed(title)) != 0; }, limit);
         if (dialog) {
             std::this_thread::sleep_for(300ms);
             program->Xdotool("mousemove --window " + std::to_string(dialog) + " 5 5");
@@ -79,8 +92,7 @@ TEST_F(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
     const int menuBar = program->Attributes().height - kTableHeight;
     ASSERT_EQ(program->Attributes().width, 1210);
 
-    // Options is the third menu; Preferences is its last item that can be chosen.
-    Window prefs = OpenFromMenu("Right Right Up Return", "Preferences");
+    Window prefs = OpenPreferences();
     ASSERT_NE(prefs, 0u) << "Options > Preferences opens the dialog";
     program->Xdotool("key Up");
     ASSERT_TRUE(TableOfWidth(1000));
@@ -93,7 +105,7 @@ TEST_F(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
     EXPECT_TRUE(TableOfWidth(1210)) << "Escape returns the size the dialog opened with";
     EXPECT_EQ(program->Attributes().height, menuBar + kTableHeight);
 
-    prefs = OpenFromMenu("Right Right Up Return", "Preferences");
+    prefs = OpenPreferences();
     ASSERT_NE(prefs, 0u);
     program->Xdotool("key Up");
     ASSERT_TRUE(TableOfWidth(1000));
