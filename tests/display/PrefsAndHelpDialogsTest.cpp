@@ -65,6 +65,7 @@ protected:
     {
         gGameChoice = 12;
         gGameWon = 0;
+        gMovedACard = 0;
         gWindowSize = 7;
         gLeftHanded = 0;
         gFlyingCardsOn = 1;
@@ -268,6 +269,31 @@ TEST_F(PictureDialogs, ChooseGameChangesNothingOnCancelOrWithNoRowChosen)
         EXPECT_EQ(ann.Player().fGamesEnded[12], 0u) << c.what;
     }
     EXPECT_TRUE(statsShown.empty()) << "no statistics for no row";
+}
+
+// After a card was moved the player is asked first; a "no" opens nothing,
+// a "yes" the game list, whose Cancel leaves the deal alone.
+TEST_F(PictureDialogs, ChooseGameAsksBeforeAMovedDealIsLeft)
+{
+    gMovedACard = 1;
+    struct Case {
+        const char *what;
+        bool giveUp;
+        size_t listsShown;
+    } cases[] = {{"declined", false, 0}, {"given up, then Cancel", true, 1}};
+    for (const Case &c : cases) {
+        DialogDriver question("AreYouSure", {Do([&c](GtkWidget *w) { Click(w, c.giveUp ? "ok" : "cancel"); })});
+        size_t listsShown = 0;
+        DialogDriver list("ChooseGameDlg", {Do([&listsShown](GtkWidget *w) {
+                                                ++listsShown;
+                                                Click(w, "cancel");
+                                            })});
+        ChooseGame();
+        EXPECT_TRUE(question.AllStepsRan()) << c.what;
+        EXPECT_EQ(listsShown, c.listsShown) << c.what;
+        EXPECT_EQ(gGameChoice, 12) << c.what;
+        EXPECT_EQ(ann.Player().fGamesEnded[12], 0u) << c.what;
+    }
 }
 
 } // namespace
