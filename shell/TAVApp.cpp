@@ -9,6 +9,7 @@
 
 #include "CBackgroundManager.h"
 #include "CCardList.h"
+#include "CChallengeGame.h"
 #include "CGame.h"
 #include "CPlayer.h"
 #include "CSavedGame.h"
@@ -130,6 +131,7 @@ void InstallShellHooks()
     TAVPrefsHooks prefs;
     prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
+    prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
     prefs.checkError = [] { MyCheckError(); };
     prefs.fixOptionsMenu = [] { gTAVMenu.FixOptionsMenu(); };
     prefs.fixPlayerMenu = [] { gTAVMenu.FixPlayerMenu(); };
@@ -150,7 +152,9 @@ void InstallShellHooks()
     prefs.viewStatistics = [] { ViewStatistics(); };
     prefs.playPostGameSound = [] { PlayPostGameSound(); };
     prefs.playRandomVoice = [](int16_t base, int16_t count) { TAVPlaySound(GetRandomSoundID(base, count)); };
+    prefs.updateChallengeStats = [] { gChallengeGame.UpdateChallengeStats(); };
     SetPrefsHooks(std::move(prefs));
+    ConnectChallengeTable();
 
     // The music keeps going while a modal dialog runs, and follows the focus
     // into the program's own dialogs.
@@ -222,6 +226,14 @@ int GtkIdle(void *)
 }
 
 // ---- Start-up ----
+
+bool HasTableTexts()
+{
+    char *text = nullptr;
+    return GetStringResource(102, &text) &&
+           GetMenuString(static_cast<int16_t>(kFirstGameCommand + kKlondikeIndex), &text) &&
+           GetPixmapResource(kFacesPictID, &text);
+}
 
 bool IsDataMissing()
 {
@@ -315,6 +327,13 @@ void InitStuff()
     SetUpCardMask();
     gRandomBGIsValid = 1;
     DrawEverything();
+    if (gCardsOffView && gCardsOffView->fFacesMissing) {
+        std::string path;
+        KPLPicturePath(gCrazyViveraEasterEggOn == 1 ? kHiddenFacePictID : kFacesPictID, &path);
+        std::fprintf(stderr, "TAV: the card pictures%s%s cannot be read, so the game cannot start.\n",
+                     path.empty() ? "" : " in ", path.c_str());
+        ExitToShell();
+    }
     PaintTableBlack();
     if (hilite != 0)
         gTheCardList.SetHiliteNumber(hilite);
@@ -367,6 +386,12 @@ int FinishInit(void *)
 
 // ---- Shutdown ----
 
+void QuitTAV()
+{
+    gDoneFlag = 1;
+    KPLLeaveAllMainLoops();
+}
+
 void CleanupTAV()
 {
     SavePrefsData();
@@ -388,10 +413,13 @@ void ReadStartUpPicturesAhead()
 
 int RunTAV()
 {
+    InitChallengeGlobals();
+    KPLOnEndSignals(QuitTAV);
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();
     KPLRemoveSource(tick);
     CleanupTAV();
+    DestroyChallengeGlobals();
     return 0;
 }

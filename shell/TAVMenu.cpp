@@ -107,8 +107,7 @@ void TAVMenu::DoCmd(long command)
             StartAGame(0, 1);
         break;
     case 5:
-        KPLQuitMainLoop();
-        gDoneFlag = 1;
+        QuitTAV();
         break;
     case 100:
         WithHiliteSaved([] { gUndoManager.Undo(); });

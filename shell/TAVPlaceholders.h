@@ -1,15 +1,9 @@
 #pragma once
 // Stand-ins with the least behaviour for what the program calls before its
-// own code exists: the challenge game, the background and music dialogs,
-// the background error report, and sound effects and music. Each goes
-// when the real one lands; the names are the ones the real code uses.
+// own code exists: the background and music dialogs, the background error
+// report, and sound effects and music. Each goes when the real one lands;
+// the names are the ones the real code uses.
 #include <cstdint>
-
-#include "KPLFileSpec.h"
-
-// The challenge game.
-extern KPLFileSpec gChallengeFileSpec;
-uint32_t GetChallengeSeed();
 
 // Dialogs that do not exist yet: nothing is shown.
 void DoChooseBackgroundDialog();
