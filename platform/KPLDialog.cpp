@@ -1,5 +1,6 @@
 #include "KPLDialog.h"
 
+#include <set>
 #include <utility>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -11,11 +12,14 @@
 namespace {
 
 KPLDialogIdleHandler sIdleHandler = nullptr;
+// Pictures already reported missing in this run.
+std::set<int16_t> sMissingPicturesReported;
 
 constexpr guint kIdleIntervalMs = 50;
 constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
 const char *const kChildSizeData = "kpl-child-size";
 const char *const kListPercentData = "kpl-list-percents";
+const char *const kChosenHandlerData = "kpl-chosen-handler";
 
 GtkAlign AlignOf(float a)
 {
@@ -36,6 +40,51 @@ gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
 void RunClickHandler(GtkWidget *, gpointer data)
 {
     (*static_cast<std::function<void()> *>(data))();
+}
+
+// A handler is emptied when its dialog closes: the toolkit may still report
+// changes while it takes the widgets down.
+void RunIndexHandler(GtkComboBox *combo, gpointer data)
+{
+    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
+        handler(gtk_combo_box_get_active(combo));
+}
+
+int FirstSelectedRow(GtkTreeSelection *selection)
+{
+    GtkTreeModel *model = nullptr;
+    GList *rows = gtk_tree_selection_get_selected_rows(selection, &model);
+    int row = -1;
+    if (rows) {
+        const gint *indices = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(rows->data));
+        if (indices)
+            row = indices[0];
+    }
+    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+    return row;
+}
+
+void RunRowHandler(GtkTreeSelection *selection, gpointer data)
+{
+    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
+        handler(FirstSelectedRow(selection));
+}
+
+GtkPolicyType PolicyOf(KPLScrollBar bar)
+{
+    switch (bar) {
+    case KPLScrollBar::kAutomatic:
+        return GTK_POLICY_AUTOMATIC;
+    case KPLScrollBar::kNever:
+        return GTK_POLICY_NEVER;
+    default:
+        return GTK_POLICY_ALWAYS;
+    }
+}
+
+void FollowActive(GtkToggleButton *button, gpointer flag)
+{
+    *static_cast<int32_t *>(flag) = gtk_toggle_button_get_active(button) ? 1 : 0;
 }
 
 void ToggleFlagOf(GtkWidget *, gpointer flag)
@@ -127,6 +176,7 @@ KPLDialog::KPLDialog(std::string key, KPLDialogKind kind) : fKey(std::move(key))
     g_signal_connect(window, "focus-out-event", G_CALLBACK(FocusChanged), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
 }
 
@@ -137,6 +187,7 @@ KPLDialog::~KPLDialog()
     if (fDelaySource)
         g_source_remove(fDelaySource);
     if (fWindow) {
+        ForgetIndexHandlers();
         g_signal_handlers_disconnect_by_data(fWindow, this);
         gtk_widget_destroy(fWindow);
         g_object_unref(std::exchange(fWindow, nullptr));
@@ -269,13 +320,103 @@ void KPLDialog::AddPicture(const std::string &key, const KPLPlace &place, int16_
 {
     if (!fWindow)
         return;
-    GdkPixbuf *pixbuf = LoadPixmap(pictureId, withMask);
-    if (!pixbuf)
-        g_error("Couldn't create pixmap");
-    GtkWidget *image = gtk_image_new_from_pixbuf(pixbuf);
-    g_object_unref(pixbuf);
-    g_object_set_data(G_OBJECT(image), kKPLPictureIdData, GINT_TO_POINTER(pictureId));
+    GtkWidget *image = gtk_image_new();
     Place(key, image, place);
+    SetPicture(key, pictureId, withMask);
+}
+
+GdkPixbuf *KPLDialog::PictureOf(int16_t pictureId, bool withMask) const
+{
+    GdkPixbuf *pixbuf = LoadPixmap(pictureId, withMask);
+    if (pixbuf)
+        return pixbuf;
+    if (!fMissingPictureEmpty)
+        g_error("Couldn't create pixmap");
+    if (sMissingPicturesReported.insert(pictureId).second)
+        g_warning("Couldn't create pixmap %d; the dialog shows none", pictureId);
+    return nullptr;
+}
+
+void KPLDialog::SetPicture(const std::string &key, int16_t pictureId, bool withMask)
+{
+    GtkWidget *image = Widget(key);
+    if (!image || !GTK_IS_IMAGE(image))
+        return;
+    GdkPixbuf *pixbuf = PictureOf(pictureId, withMask);
+    if (pixbuf) {
+        gtk_image_set_from_pixbuf(GTK_IMAGE(image), pixbuf);
+        g_object_unref(pixbuf);
+    } else {
+        gtk_image_clear(GTK_IMAGE(image));
+    }
+    g_object_set_data(G_OBJECT(image), kKPLPictureIdData, GINT_TO_POINTER(pixbuf ? pictureId : 0));
+}
+
+void KPLDialog::SetShown(const std::string &key, bool shown)
+{
+    if (GtkWidget *w = Widget(key))
+        gtk_widget_set_visible(w, shown);
+}
+
+void KPLDialog::SetSensitive(const std::string &key, bool sensitive)
+{
+    if (GtkWidget *w = Widget(key))
+        gtk_widget_set_sensitive(w, sensitive);
+}
+
+void KPLDialog::SetTooltip(const std::string &key, const std::string &text)
+{
+    if (GtkWidget *w = Widget(key))
+        gtk_widget_set_tooltip_text(w, ValidText(text).c_str());
+}
+
+std::function<void(int)> *KPLDialog::KeepIndexHandler(std::function<void(int)> handler)
+{
+    return fIndexHandlers.emplace_back(std::make_unique<std::function<void(int)>>(std::move(handler))).get();
+}
+
+void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const std::vector<std::string> &items,
+                            int active, std::function<void(int)> chosen)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *combo = gtk_combo_box_text_new();
+    for (const std::string &item : items)
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), ValidText(item).c_str());
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
+    std::function<void(int)> *handler = KeepIndexHandler(std::move(chosen));
+    g_object_set_data(G_OBJECT(combo), kChosenHandlerData, handler);
+    g_signal_connect(combo, "changed", G_CALLBACK(RunIndexHandler), handler);
+    Place(key, combo, place);
+}
+
+void KPLDialog::SetComboActive(const std::string &key, int item)
+{
+    GtkWidget *combo = Widget(key);
+    if (!combo || !GTK_IS_COMBO_BOX(combo))
+        return;
+    gpointer handler = g_object_get_data(G_OBJECT(combo), kChosenHandlerData);
+    g_signal_handlers_block_by_func(combo, reinterpret_cast<gpointer>(RunIndexHandler), handler);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), item);
+    g_signal_handlers_unblock_by_func(combo, reinterpret_cast<gpointer>(RunIndexHandler), handler);
+}
+
+void KPLDialog::AddRadioButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                               const std::string &group, int32_t *on)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *member = group.empty() ? nullptr : Widget(group);
+    GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(
+        member && GTK_IS_RADIO_BUTTON(member) ? GTK_RADIO_BUTTON(member) : nullptr, ValidText(label).c_str());
+    gtk_widget_set_can_focus(radio, FALSE);
+    Place(key, radio, place);
+    if (on && *on != 0)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), TRUE);
+    if (on) {
+        *on = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(radio)) ? 1 : 0;
+        g_signal_connect(radio, "toggled", G_CALLBACK(FollowActive), on);
+    }
 }
 
 void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const std::string &label,
@@ -344,12 +485,13 @@ void KPLDialog::AddEventBox(const std::string &key, const KPLPlace &place, bool 
     Place(key, box, place);
 }
 
-void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width, int16_t height)
+void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width, int16_t height,
+                                  KPLScrollBar horizontal, KPLScrollBar vertical)
 {
     if (!fWindow)
         return;
     GtkWidget *scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_ALWAYS, GTK_POLICY_ALWAYS);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), PolicyOf(horizontal), PolicyOf(vertical));
     gtk_widget_set_size_request(scrolled, width, height);
     Place(key, scrolled, place);
 }
@@ -401,6 +543,29 @@ void KPLDialog::SelectListRow(const std::string &key, int row)
     gtk_tree_path_free(path);
 }
 
+void KPLDialog::ForgetIndexHandlers()
+{
+    for (auto &handler : fIndexHandlers)
+        *handler = nullptr;
+}
+
+int KPLDialog::SelectedListRow(const std::string &key) const
+{
+    GtkWidget *list = Widget(key);
+    if (!list || !GTK_IS_TREE_VIEW(list))
+        return -1;
+    return FirstSelectedRow(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)));
+}
+
+void KPLDialog::OnListRowSelected(const std::string &key, std::function<void(int)> selected)
+{
+    GtkWidget *list = Widget(key);
+    if (!list || !GTK_IS_TREE_VIEW(list))
+        return;
+    g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed", G_CALLBACK(RunRowHandler),
+                     KeepIndexHandler(std::move(selected)));
+}
+
 int32_t KPLDialog::RunModal()
 {
     if (!fWindow)
@@ -423,6 +588,7 @@ int32_t KPLDialog::RunModal()
     if (fDelaySource)
         g_source_remove(std::exchange(fDelaySource, 0u));
     const int32_t result = fResult;
+    ForgetIndexHandlers();
     g_signal_handlers_disconnect_by_data(fWindow, this);
     gtk_widget_destroy(fWindow);
     g_object_unref(std::exchange(fWindow, nullptr));
@@ -453,12 +619,28 @@ void KPLDialog::EnableInput()
     fInputEnabled = true;
 }
 
+// A focused control would take the press of an answering key for itself
+// (a drop-down list opens on Return): only the release answers, and only
+// after its press came to the dialog, so that the release of the key that
+// opened the dialog (Return on a menu item) does not answer it.
+int KPLDialog::OnKeyPress(GtkWidget *, void *event, void *self)
+{
+    auto *dialog = static_cast<KPLDialog *>(self);
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    if (KPLDialogKeyAnswer(dialog->fKeys, key) == KPLKeyAnswer::kNothing)
+        return FALSE;
+    dialog->fPressedKey = key;
+    return TRUE;
+}
+
 int KPLDialog::OnKeyRelease(GtkWidget *, void *event, void *self)
 {
     auto *dialog = static_cast<KPLDialog *>(self);
-    if (!dialog->fInputEnabled)
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    const bool pressedHere = std::exchange(dialog->fPressedKey, 0u) == key;
+    if (!dialog->fInputEnabled || !pressedHere)
         return FALSE;
-    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, static_cast<GdkEventKey *>(event)->keyval);
+    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, key);
     dialog->Answer(answer);
     return answer != KPLKeyAnswer::kNothing;
 }

@@ -111,12 +111,6 @@ void KPLDialog::SetButtonLabel(const std::string &key, const std::string &label)
         gtk_button_set_label(GTK_BUTTON(button), KPLValidText(label).c_str());
 }
 
-void KPLDialog::SetSensitive(const std::string &key, bool sensitive)
-{
-    if (GtkWidget *w = Widget(key))
-        gtk_widget_set_sensitive(w, sensitive);
-}
-
 void KPLDialog::SetNumber(const std::string &key, const char *name, int value)
 {
     if (GtkWidget *w = Widget(key))
@@ -144,8 +138,7 @@ void KPLDialog::AddTextList(const std::string &key, const KPLPlace &place, bool 
         "", gtk_cell_renderer_text_new(), "text", kTextColumn, "foreground", kColorColumn, nullptr);
     gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
     if (selected) {
-        auto &handler = fRowHandlers.emplace_back(std::make_unique<std::function<void(int)>>(std::move(selected)));
-        g_signal_connect(list, "cursor-changed", G_CALLBACK(RunRowHandler), handler.get());
+        g_signal_connect(list, "cursor-changed", G_CALLBACK(RunRowHandler), KeepIndexHandler(std::move(selected)));
     }
     Place(key, list, place);
 }

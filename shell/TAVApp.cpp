@@ -29,6 +29,7 @@
 #include "TAVDrawing.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
+#include "TAVHelpDialogs.h"
 #include "TAVMenu.h"
 #include "TAVMusic.h"
 #include "TAVOffscreenSet.h"

@@ -13,7 +13,9 @@
 #include "TAVDialogs.h"
 #include "TAVMusic.h"
 #include "TAVMusicDialog.h"
+#include "TAVHelpDialogs.h"
 #include "TAVPlaceholders.h"
+#include "TAVPrefsDialog.h"
 #include "TAVStatistics.h"
 #include "TAVWindow.h"
 

@@ -2,9 +2,7 @@
 
 // ---- Dialogs ----
 
-void DisplayHelp() {}
 void DoChooseBackgroundDialog() {}
-void DoPrefsDialog() {}
 
 // ---- Backgrounds ----
 

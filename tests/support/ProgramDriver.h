@@ -254,11 +254,12 @@ public:
         return title;
     }
 
-    XWindowAttributes Attributes()
+    XWindowAttributes Attributes() { return Attributes(window_); }
+    XWindowAttributes Attributes(Window window)
     {
         XWindowAttributes a{};
-        if (Connected() && window_)
-            XGetWindowAttributes(x_, window_, &a);
+        if (Connected() && window)
+            XGetWindowAttributes(x_, window, &a);
         return a;
     }
 
@@ -314,14 +315,15 @@ public:
         return found;
     }
 
-    // The whole window.
-    Shot Grab()
+    // The whole window (the main window unless another is named).
+    Shot Grab() { return Grab(window_); }
+    Shot Grab(Window window)
     {
         Shot shot;
-        const XWindowAttributes a = Attributes();
+        const XWindowAttributes a = Attributes(window);
         if (!Connected() || a.width <= 0 || a.height <= 0)
             return shot;
-        XImage *image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        XImage *image = XGetImage(x_, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
         if (!image)
             return shot;
         shot.width = a.width;
@@ -334,12 +336,13 @@ public:
     }
 
     // The window once two grabs 150 ms apart agree and `wanted` holds.
-    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out)
+    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out) { return Settled(window_, wanted, out); }
+    bool Settled(Window window, const std::function<bool(const Shot &)> &wanted, Shot *out)
     {
-        Shot last = Grab();
+        Shot last = Grab(window);
         const bool found = WaitFor([&] {
             std::this_thread::sleep_for(150ms);
-            Shot next = Grab();
+            Shot next = Grab(window);
             const bool same = next.pixels == last.pixels && wanted(next);
             last = std::move(next);
             return same;
