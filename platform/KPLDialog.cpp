@@ -367,7 +367,7 @@ void KPLDialog::SetSensitive(const std::string &key, bool sensitive)
 void KPLDialog::SetTooltip(const std::string &key, const std::string &text)
 {
     if (GtkWidget *w = Widget(key))
-        gtk_widget_set_tooltip_text(w, ValidText(text).c_str());
+        gtk_widget_set_tooltip_text(w, KPLValidText(text).c_str());
 }
 
 std::function<void(int)> *KPLDialog::KeepIndexHandler(std::function<void(int)> handler)
@@ -382,7 +382,7 @@ void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const
         return;
     GtkWidget *combo = gtk_combo_box_text_new();
     for (const std::string &item : items)
-        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), ValidText(item).c_str());
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), KPLValidText(item).c_str());
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
     std::function<void(int)> *handler = KeepIndexHandler(std::move(chosen));
     g_object_set_data(G_OBJECT(combo), kChosenHandlerData, handler);
@@ -408,7 +408,7 @@ void KPLDialog::AddRadioButton(const std::string &key, const KPLPlace &place, co
         return;
     GtkWidget *member = group.empty() ? nullptr : Widget(group);
     GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(
-        member && GTK_IS_RADIO_BUTTON(member) ? GTK_RADIO_BUTTON(member) : nullptr, ValidText(label).c_str());
+        member && GTK_IS_RADIO_BUTTON(member) ? GTK_RADIO_BUTTON(member) : nullptr, KPLValidText(label).c_str());
     gtk_widget_set_can_focus(radio, FALSE);
     Place(key, radio, place);
     if (on && *on != 0)
