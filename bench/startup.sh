@@ -10,6 +10,9 @@
 #
 #   bench/startup.sh [build-dir] [runs]     (default: build, 5 runs)
 #
+# TAV_ARGS adds options to the game's command line: compare a run with
+# sound (the dummy audio driver) against TAV_ARGS=-s, which opens no mixer.
+#
 # Needs Xvfb, a C compiler and libX11; uses a temporary HOME, so every run is
 # a first start with the new player's defaults. Each run deals another random
 # deal: when its autoplay sends cards home at the deal, their flights and the
@@ -245,14 +248,17 @@ programs=(floor tav)
 declare -A file=([floor]="$work/floor" [tav]="$tav" [tav-static]="$static")
 declare -A mapped_all cards_all complete_all pss_all
 
-echo "programs: $tav${static:+ and $static}, and the floor"
+echo "programs: $tav${static:+ and $static} ${TAV_ARGS:-}, and the floor"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"
 printf '%-5s %-11s %10s %12s %15s %9s %9s\n' run program "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
 for i in $(seq 1 "$runs"); do
   for p in "${programs[@]}"; do
     home="$work/home-$p-$i"
     mkdir -p "$home"
-    line=$(HOME="$home" "$work/watch" "${file[$p]}")
+    args=()
+    # shellcheck disable=SC2206 # the options are words
+    [ "$p" != floor ] && args=(${TAV_ARGS:-})
+    line=$(HOME="$home" "$work/watch" "${file[$p]}" "${args[@]}")
     read -r mapped cards complete pss rss <<<"$line"
     awk -v i="$i" -v n="$p" -v m="$mapped" -v c="$cards" -v t="$complete" -v q="$pss" -v r="$rss" \
       'BEGIN { printf "%-5s %-11s %10s %12s %15s %9.1f %9.1f\n", i, n, m, c, t, q / 1024, r / 1024 }'

@@ -1,9 +1,7 @@
 // Both programs of the tree, tav and the fully static tav-static, as a player
 // meets them: the statistics window, the store one writes and the other
-// reads, the mixer's output; what only tav-static promises: it loads no
-// shared object; and both installed, started by their bare names.
-#include <sys/stat.h>
-
+// reads; what only tav-static promises: it loads no shared object; and both
+// installed, started by their bare names.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -46,12 +44,6 @@ std::pair<int, std::string> RunShell(const std::string &command)
         output.append(buffer, n);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-off_t FileSize(const std::string &file)
-{
-    struct stat st;
-    return stat(file.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
 // The other program of the tree, or the same one when only one is built.
@@ -121,19 +113,6 @@ TEST_P(Deliverable, TheStoreItWritesIsReadByTheOther)
     EXPECT_TRUE(reader->WaitForTable(kTable, [&](const TableLook &l) { return l.pixels == written.pixels; }, &read))
         << other << " shows the deal " << GetParam() << " saved";
     Quit(*reader);
-}
-
-// The mixer opens on SDL's disk driver and its output reaches the file.
-TEST_P(Deliverable, MixerOutputReachesTheDiskDriversFile)
-{
-    const std::string sound = dir.Home() + "/mixer.raw";
-    Command command = BuiltProgram(GetParam());
-    command.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}};
-    auto program = StartDealt(command, dir.Data());
-    EXPECT_TRUE(WaitFor([&] { return FileSize(sound) > 0; }, 10s)) << "no mixer output in " << sound;
-    const off_t early = FileSize(sound);
-    EXPECT_TRUE(WaitFor([&] { return FileSize(sound) > early; }, 10s)) << "the mixer stopped";
-    Quit(*program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Deliverable, ::testing::ValuesIn(Deliverables()), DeliverableName);

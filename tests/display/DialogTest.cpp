@@ -67,6 +67,11 @@ TEST_F(Dialogs, AConfirmationAnswersByKeysButtonsAndClosing)
           Do([](GtkWidget *w) { SendKey(w, GDK_KEY_space, true); }), After(400),
           Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
          0},
+        // The release of the key that opened the dialog from a menu.
+        {"a release without its press",
+         {Do([](GtkWidget *w) { SendKey(w, GDK_KEY_Return, false); }),
+          Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
+         0},
         {"OK, then Escape in the same tick",
          {Do([](GtkWidget *w) {
              ReleaseKey(w, GDK_KEY_Return);

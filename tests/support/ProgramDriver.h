@@ -177,25 +177,29 @@ inline std::string DeliverableName(const ::testing::TestParamInfo<std::string> &
     return name;
 }
 
+// Environment variables set for the program after the defaults.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // How the program is started: the file run (a name without "/" is looked up
 // in PATH), its argument list from the name it is called by, and variables
 // set on top of the test's own. An empty data directory leaves TAV_DATA unset.
 struct Command {
     std::string file;
     std::vector<std::string> args;
-    std::vector<std::pair<std::string, std::string>> env;
+    Environment env;
 };
 
 // The program of this tree called `program`, started by its own name.
-inline Command BuiltProgram(const std::string &program)
+inline Command BuiltProgram(const std::string &program, const Environment &env = {})
 {
-    return {std::string(TAV_BIN_DIR) + "/" + program, {program}, {}};
+    return {std::string(TAV_BIN_DIR) + "/" + program, {program}, env};
 }
 
 class Program {
 public:
-    Program(const std::string &display, const DataDir &dir, const std::string &program = "tav")
-        : Program(display, dir.Home(), dir.Data(), BuiltProgram(program))
+    Program(const std::string &display, const DataDir &dir, const std::string &program = "tav",
+            const Environment &env = {})
+        : Program(display, dir.Home(), dir.Data(), BuiltProgram(program, env))
     {
     }
     Program(const std::string &display, const std::string &home, const std::string &data,
@@ -302,11 +306,12 @@ public:
         return title;
     }
 
-    XWindowAttributes Attributes()
+    XWindowAttributes Attributes() { return Attributes(window_); }
+    XWindowAttributes Attributes(Window window)
     {
         XWindowAttributes a{};
-        if (Connected() && window_)
-            XGetWindowAttributes(x_, window_, &a);
+        if (Connected() && window)
+            XGetWindowAttributes(x_, window, &a);
         return a;
     }
 
@@ -362,14 +367,15 @@ public:
         return found;
     }
 
-    // The whole window.
-    Shot Grab()
+    // The whole window (the main window unless another is named).
+    Shot Grab() { return Grab(window_); }
+    Shot Grab(Window window)
     {
         Shot shot;
-        const XWindowAttributes a = Attributes();
+        const XWindowAttributes a = Attributes(window);
         if (!Connected() || a.width <= 0 || a.height <= 0)
             return shot;
-        XImage *image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        XImage *image = XGetImage(x_, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
         if (!image)
             return shot;
         shot.width = a.width;
@@ -382,12 +388,13 @@ public:
     }
 
     // The window once two grabs 150 ms apart agree and `wanted` holds.
-    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out)
+    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out) { return Settled(window_, wanted, out); }
+    bool Settled(Window window, const std::function<bool(const Shot &)> &wanted, Shot *out)
     {
-        Shot last = Grab();
+        Shot last = Grab(window);
         const bool found = WaitFor([&] {
             std::this_thread::sleep_for(150ms);
-            Shot next = Grab();
+            Shot next = Grab(window);
             const bool same = next.pixels == last.pixels && wanted(next);
             last = std::move(next);
             return same;
