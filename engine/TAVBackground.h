@@ -24,6 +24,14 @@ public:
     KPLColor fBottomColor;
 };
 
+// Row y of a gradient `height` rows high: per channel the top plus y steps
+// of (bottom - top) / height, truncated toward zero, so the last row falls
+// short of the bottom colour by up to height - 1 units.
+KPLColor GradientColourAt(const KPLColor &top, const KPLColor &bottom, int16_t height, int16_t y);
+
+// What the table shows when no background can be read at all.
+inline constexpr KPLColor kPlainTableColour{0x1000, 0x5000, 0x2800};
+
 extern BackgroundOffView *gBackgroundOffView;
 extern GradientOffView *gGradOffView; // only while a gradient is drawn
 extern int16_t gBGError;              // 15 when no background could be read

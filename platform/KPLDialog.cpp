@@ -430,6 +430,38 @@ int32_t KPLDialog::RunModal()
     return result;
 }
 
+void KPLDialog::Open(std::function<void(KPLKeyAnswer)> answered)
+{
+    if (!fWindow)
+        return;
+    fAnswered = std::move(answered);
+    gtk_widget_add_events(fWindow, GDK_KEY_PRESS_MASK);
+    g_signal_connect(fWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    gtk_widget_show(fWindow);
+    gtk_grab_add(fWindow);
+    fIdleSource = g_timeout_add(kIdleIntervalMs, OnIdle, this);
+}
+
+void KPLDialog::Close()
+{
+    if (fIdleSource)
+        g_source_remove(std::exchange(fIdleSource, 0u));
+    if (!fWindow)
+        return;
+    GtkWidget *window = std::exchange(fWindow, nullptr);
+    g_signal_handlers_disconnect_by_data(window, this);
+    gtk_grab_remove(window);
+    gtk_widget_hide(window);
+    // The handler that closes runs inside a signal of this window.
+    g_idle_add(
+        [](gpointer w) -> gboolean {
+            gtk_widget_destroy(GTK_WIDGET(w));
+            g_object_unref(w);
+            return G_SOURCE_REMOVE;
+        },
+        window);
+}
+
 void KPLDialog::Quit(bool ok)
 {
     if (!fRunning)
@@ -442,7 +474,11 @@ void KPLDialog::Quit(bool ok)
 
 void KPLDialog::Answer(KPLKeyAnswer answer)
 {
-    if (answer != KPLKeyAnswer::kNothing)
+    if (answer == KPLKeyAnswer::kNothing)
+        return;
+    if (fAnswered)
+        fAnswered(answer);
+    else
         Quit(answer == KPLKeyAnswer::kOk);
 }
 
@@ -451,12 +487,19 @@ void KPLDialog::EnableInput()
     fInputEnabled = true;
 }
 
+int KPLDialog::OnKeyPress(GtkWidget *, void *event, void *self)
+{
+    static_cast<KPLDialog *>(self)->fPressedKey = static_cast<GdkEventKey *>(event)->keyval;
+    return FALSE;
+}
+
 int KPLDialog::OnKeyRelease(GtkWidget *, void *event, void *self)
 {
     auto *dialog = static_cast<KPLDialog *>(self);
-    if (!dialog->fInputEnabled)
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    if (!dialog->fInputEnabled || (dialog->fAnswered && std::exchange(dialog->fPressedKey, 0u) != key))
         return FALSE;
-    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, static_cast<GdkEventKey *>(event)->keyval);
+    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, key);
     dialog->Answer(answer);
     return answer != KPLKeyAnswer::kNothing;
 }
@@ -471,10 +514,10 @@ int KPLDialog::OnButtonRelease(GtkWidget *, void *, void *self)
 }
 
 // The window manager's close ends the dialog like Cancel; the window itself
-// is destroyed after the loop.
+// is destroyed after the loop, or by the answer of a dialog without one.
 int KPLDialog::OnDelete(GtkWidget *, void *, void *self)
 {
-    static_cast<KPLDialog *>(self)->Quit(false);
+    static_cast<KPLDialog *>(self)->Answer(KPLKeyAnswer::kCancel);
     return TRUE;
 }
 

@@ -31,6 +31,7 @@
 #include "TAVMenu.h"
 #include "TAVOffscreenSet.h"
 #include "TAVDialogs.h"
+#include "TAVBackgrounds.h"
 #include "TAVPlaceholders.h"
 #include "TAVPlayers.h"
 #include "TAVPreferences.h"
@@ -259,7 +260,7 @@ void InitStuff()
 
     CheckForCDROM();
     GetPreferences();
-    gBGManager.IBGManager();
+    InitBackgrounds();
     TAVInitSound();
 
     gCardCurve = 8;

@@ -24,6 +24,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
+#include "TAVBackgrounds.h"
 #include "TAVPlaceholders.h"
 #include "TAVDialogs.h"
 #include "TAVPlayers.h"

@@ -11,6 +11,7 @@
 #include "TAVGlobals.h"
 #include "TAVSharedState.h"
 #include "TAVDialogs.h"
+#include "TAVBackgrounds.h"
 #include "TAVPlaceholders.h"
 #include "TAVStatistics.h"
 #include "TAVWindow.h"

@@ -15,15 +15,8 @@ uint32_t GetChallengeSeed()
 // ---- Dialogs ----
 
 void DisplayHelp() {}
-void DoChooseBackgroundDialog() {}
 void DoPrefsDialog() {}
 void DisplayMusicPreferences() {}
-
-// ---- Backgrounds ----
-
-uint8_t gRandomBGIsValid = 0;
-
-void CheckBGError() {}
 
 // ---- Sound effects and music ----
 

@@ -14,13 +14,8 @@ uint32_t GetChallengeSeed();
 
 // Dialogs that do not exist yet: nothing is shown.
 void DisplayHelp();
-void DoChooseBackgroundDialog();
 void DoPrefsDialog();
 void DisplayMusicPreferences();
-
-// Backgrounds.
-extern uint8_t gRandomBGIsValid;
-void CheckBGError();
 
 // Sound effects and music: the mixer opens and closes; nothing plays yet.
 void TAVInitSound();

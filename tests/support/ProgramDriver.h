@@ -358,19 +358,21 @@ public:
         Xdotool("key --delay 60 " + keys);
     }
 
-    // The close box: what a window manager sends.
-    void PressCloseBox()
+    // The close box: what a window manager sends (to the main window unless
+    // another is named).
+    void PressCloseBox(Window window = 0)
     {
         if (!Connected())
             return;
+        window = window ? window : window_;
         XEvent event{};
         event.xclient.type = ClientMessage;
-        event.xclient.window = window_;
+        event.xclient.window = window;
         event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XSendEvent(x_, window, False, NoEventMask, &event);
         XFlush(x_);
     }
 
