@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
+#include "BuiltData.h"
 #include "CBackgroundManager.h"
 #include "CPlayer.h"
 #include "KPLKeyFile.h"
@@ -107,14 +108,9 @@ void OpenChooser(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    const std::string data = TAV_BIN_DIR;
-    if (!InitializeDB((data + "/TAV.txt").c_str())) {
-        std::fprintf(stderr, "no resource text at %s\n", data.c_str());
+    bool display = false;
+    if (!UseBuiltData(&display))
         return 1;
-    }
-    vexa_setcdrompath(data.c_str());
-    KPLUseX11Backend();
-    const bool display = gtk_init_check(nullptr, nullptr);
 
     benchmark::RegisterBenchmark("PaintBackground/pattern", PaintBackground, kBGPattern, "Clubs & Spades")
         ->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
+#include "BuiltData.h"
 #include "CBackgroundManager.h"
 #include "CFreeCell.h"
 #include "KPLResourceDB.h"
@@ -211,14 +212,9 @@ void RunFlight(benchmark::State &state, bool useDisplay)
 
 int main(int argc, char **argv)
 {
-    const std::string data = TAV_BIN_DIR;
-    if (!InitializeDB((data + "/TAV.txt").c_str())) {
-        std::fprintf(stderr, "no resource text at %s\n", data.c_str());
+    bool display = false;
+    if (!UseBuiltData(&display))
         return 1;
-    }
-    vexa_setcdrompath(data.c_str());
-    KPLUseX11Backend();
-    const bool display = gtk_init_check(nullptr, nullptr);
 
     benchmark::RegisterBenchmark("ClickMoveFlight/buffer", ClickMoveFlight, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RunFlight/buffer", RunFlight, false)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "GtkScreen.h"
 #include "KPLDialog.h"
 #include "TableFixture.h"
+#include "TAVBackground.h"
 #include "TAVBackgroundChooser.h"
 #include "TAVBackgrounds.h"
 #include "TAVPlayers.h"
@@ -36,12 +37,14 @@ protected:
         dir->Solid(6006, 80, 40, kOther);
         dir->Solid(23000, 30, 30, kOther);
         dir->Solid(11000, 60, 20, kOther);
+        dir->Solid(24001, 20, 20, kOther); // the error dialog's picture
         const char *texts[][2] = {{"9775", "Choose a Background"}, {"9776", "Patterns"}, {"9777", "Gradients"},
                                   {"9778", "Pictures"}, {"9779", "Random"}, {"9780", "Random Gradient"},
                                   {"9781", "Random Pattern"}, {"9782", "Random Picture"},
                                   {"9783", "Random Any Type"}, {"10000", "2"},
                                   {"10001", "Alpha 0000 0000 0000 ffff 0000 0000"},
-                                  {"10002", "Beta ffff ffff ffff 0000 0000 0000"}, {"100", "OK"}, {"101", "Cancel"}};
+                                  {"10002", "Beta ffff ffff ffff 0000 0000 0000"}, {"100", "OK"}, {"101", "Cancel"},
+                                  {"1015", "No background could be read."}};
         for (const auto &t : texts)
             dir->Text(static_cast<int16_t>(std::stoi(t[0])), t[1]);
         for (const char *dice : {"gradientdice", "patterndice", "picturedice", "allbackgroundsdice"})
@@ -240,6 +243,26 @@ TEST_F(Chooser, CancelEscapeAndTheWindowManagersCloseChangeNothing)
         EXPECT_EQ(sTicks, after) << c.what << ": the tick went with the chooser";
     }
     KPLSetDialogIdleHandler(nullptr);
+}
+
+// Error 15 (no background could be read) is told once a run, not at every deal.
+TEST_F(Chooser, ABackgroundErrorIsToldOnce)
+{
+    gBGError = 15;
+    std::string message;
+    {
+        DialogDriver driver("ErrorDialog", {Do([&](GtkWidget *w) {
+                                message = LabelOf(Child(w, "message"));
+                                gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+                            })});
+        CheckBGError();
+        EXPECT_TRUE(driver.AllStepsRan());
+    }
+    EXPECT_EQ(message, "No background could be read.");
+    DialogDriver again("ErrorDialog", {Do([](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "ok"))); })});
+    CheckBGError();
+    EXPECT_EQ(again.StepsRun(), 0u);
+    gBGError = 0;
 }
 
 } // namespace
