@@ -124,9 +124,11 @@ public:
     // A notebook; its pages are added with AddPictureListPage.
     void AddNotebook(const std::string &key, const KPLPlace &place);
     // A page of the notebook under a tab label: a scrolled window (scroll
-    // bars when needed) holding a single-selection list of picture rows.
+    // bars when needed, at least `height` high) holding a single-selection
+    // list of picture rows that scrolls to the row with the focus.
     void AddPictureListPage(const std::string &notebook, const std::string &scrolledKey,
-                            const std::string &tabKey, const std::string &tabText, const std::string &listKey);
+                            const std::string &tabKey, const std::string &tabText, const std::string &listKey,
+                            int16_t height);
     void ShowPage(const std::string &notebook, int page);
     // `switched` runs with the number of every page the notebook turns to.
     void OnPageSwitch(const std::string &notebook, std::function<void(int page)> switched);

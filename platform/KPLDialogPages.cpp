@@ -63,7 +63,8 @@ void KPLDialog::AddNotebook(const std::string &key, const KPLPlace &place)
 }
 
 void KPLDialog::AddPictureListPage(const std::string &notebook, const std::string &scrolledKey,
-                                   const std::string &tabKey, const std::string &tabText, const std::string &listKey)
+                                   const std::string &tabKey, const std::string &tabText, const std::string &listKey,
+                                   int16_t height)
 {
     GtkWidget *book = Widget(notebook);
     if (!book || !GTK_IS_NOTEBOOK(book))
@@ -73,7 +74,10 @@ void KPLDialog::AddPictureListPage(const std::string &notebook, const std::strin
     GtkWidget *tab = gtk_label_new(tabText.c_str());
     GtkWidget *list = gtk_list_box_new();
     gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_SINGLE);
+    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), height);
     gtk_container_add(GTK_CONTAINER(scrolled), list);
+    gtk_container_set_focus_vadjustment(GTK_CONTAINER(list),
+                                        gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled)));
     gtk_notebook_append_page(GTK_NOTEBOOK(book), scrolled, tab);
     for (GtkWidget *w : {scrolled, tab, list})
         gtk_widget_show(w);

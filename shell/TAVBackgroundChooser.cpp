@@ -34,6 +34,7 @@ constexpr int16_t kTitleText = 9775;
 constexpr int16_t kMascotPicture = 23000;
 constexpr int16_t kHeadingPicture = 11000;
 constexpr const char *kWindowKey = "back_window";
+constexpr int16_t kListHeight = 4 * (kSwatchSize + 6); // four rows
 
 struct Page {
     const char *scrolled;
@@ -207,7 +208,8 @@ void Build(Chooser &c, int16_t playerType, const std::string &playerName)
     d.AddPicture("choosebackpix", {.parent = "table", .padding = 5, .column = 1, .row = 0}, kHeadingPicture);
     d.AddNotebook("notebook1", {.parent = "table", .expand = true, .fill = true, .padding = 5, .column = 0, .row = 1});
     for (const Page &page : kPages)
-        d.AddPictureListPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), page.list);
+        d.AddPictureListPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), page.list,
+                             kListHeight);
     d.AddBox("side", {.parent = "table", .padding = 5, .column = 1, .row = 1, .yAlign = 0.0f}, true, 5);
     d.AddPixelArea("preview_area", {.parent = "side"}, kPreviewWidth, kPreviewHeight);
     d.AddButtonBox("buttons", {.parent = "side", .atEnd = true}, KPLButtonBoxLayout::kSpread, 10, 20);
