@@ -21,6 +21,7 @@
 #include "KPLWindow.h"
 #include "TAVBackground.h"
 #include "TAVBackgrounds.h"
+#include "TAVCardImages.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
 #include "TAVPlayers.h"

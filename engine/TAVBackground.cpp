@@ -57,12 +57,7 @@ void BackgroundOffView::DrawBackground(KPLRect *r)
             DoGradient(&top, &bottom, r);
         return;
     }
-    KPLPicture picture;
-    if (info->fFileIndex == -1) {
-        picture.Load(info->fResID);
-    } else if (const char *path = gBGManager.GetFilePath(info->fFileIndex)) {
-        picture.LoadFromFile(path);
-    }
+    KPLPicture &picture = PictureOf(*info);
     const int16_t w = static_cast<int16_t>(picture.frame.Width());
     const int16_t h = static_cast<int16_t>(picture.frame.Height());
     if (w <= 0 || h <= 0)
@@ -79,6 +74,26 @@ void BackgroundOffView::DrawBackground(KPLRect *r)
             NextCursor();
         }
     }
+}
+
+KPLPicture &BackgroundOffView::PictureOf(const BGInfo &info)
+{
+    const char *path = info.fFileIndex == -1 ? nullptr : gBGManager.GetFilePath(info.fFileIndex);
+    std::string source = path ? path : "";
+    if (info.fFileIndex == -1)
+        source.append("#").append(std::to_string(info.fResID));
+    if (source == fPictureSource && fPicture.HasBits())
+        return fPicture;
+    fPicture.Reset();
+    fPicture.frame = {};
+    fPictureSource.clear();
+    if (info.fFileIndex == -1)
+        fPicture.Load(info.fResID);
+    else if (path)
+        fPicture.LoadFromFile(path);
+    if (fPicture.HasBits())
+        fPictureSource = source;
+    return fPicture;
 }
 
 void BackgroundOffView::DoGradient(KPLColor *top, KPLColor *bottom, KPLRect *r)
