@@ -30,7 +30,9 @@
 
 namespace {
 
-void PaintBackground(benchmark::State &state, int16_t type, const char *name)
+// A repaint (the view keeps the picture it read), or with `first` the first
+// painting of a new view, which reads the picture file.
+void PaintBackground(benchmark::State &state, int16_t type, const char *name, bool first)
 {
     gWindowSize = 7;
     SetWindowSizeGlobals();
@@ -45,6 +47,12 @@ void PaintBackground(benchmark::State &state, int16_t type, const char *name)
         return;
     }
     for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            DisposeAllTheOffscreenStuff();
+            CreateBackgroundOffView();
+            state.ResumeTiming();
+        }
         gBackgroundOffView->Draw();
         benchmark::DoNotOptimize(gBackgroundOffView->Pixels());
     }
@@ -113,12 +121,18 @@ int main(int argc, char **argv)
     if (!UseBuiltData(&display))
         return 1;
 
-    benchmark::RegisterBenchmark("PaintBackground/pattern", PaintBackground, kBGPattern, "Clubs & Spades")
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PaintBackground/gradient", PaintBackground, kBGGradient, "Ocean")
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PaintBackground/picture", PaintBackground, kBGPicture, "Clouds")
-        ->Unit(benchmark::kMillisecond);
+    struct Kind {
+        const char *label;
+        int16_t type;
+        const char *name;
+    } const kinds[] = {{"pattern", kBGPattern, "Clubs & Spades"},
+                       {"gradient", kBGGradient, "Ocean"},
+                       {"picture", kBGPicture, "Clouds"}};
+    for (const Kind &k : kinds)
+        for (bool first : {false, true})
+            benchmark::RegisterBenchmark(("PaintBackground/" + std::string(k.label) + (first ? "/first" : "")).c_str(),
+                                         PaintBackground, k.type, k.name, first)
+                ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BuildAndRecordCatalogue", BuildAndRecordCatalogue)->Unit(benchmark::kMillisecond);
     if (display)
         benchmark::RegisterBenchmark("OpenChooser", OpenChooser)->Unit(benchmark::kMillisecond);
