@@ -82,17 +82,19 @@ double RowShare(const Shot &shot, int row, uint32_t colour)
 
 class Backgrounds : public SmallScreenProgramTest {
 protected:
+    DataDir every{DataDir::kEveryBackground};
+
     // A first run makes the player; the stored background is then set.
     void StartWith(int16_t type, const std::string &name)
     {
         Quit(*Start());
-        ASSERT_FALSE(StorePath(dir.Home()).empty());
-        StoreBackground(StorePath(dir.Home()), type, name);
+        ASSERT_FALSE(StorePath(every.Home()).empty());
+        StoreBackground(StorePath(every.Home()), type, name);
         program = Start();
     }
     std::unique_ptr<Program> Start()
     {
-        auto started = std::make_unique<Program>(server->Name(), dir);
+        auto started = std::make_unique<Program>(server->Name(), every);
         EXPECT_TRUE(started->WaitForWindow());
         return started;
     }
@@ -129,7 +131,7 @@ protected:
     std::pair<int16_t, std::string> QuitAndReadBackground()
     {
         Quit(*program);
-        return StoredBackground(ReadStore(StorePath(dir.Home())));
+        return StoredBackground(ReadStore(StorePath(every.Home())));
     }
 
     std::unique_ptr<Program> program;
@@ -139,7 +141,7 @@ TEST_F(Backgrounds, AStoredGradientIsPaintedFromItsTopToItsBottomColour)
 {
     StartWith(kBGGradient, "Ocean");
     EXPECT_TRUE(TableShows(GradientRows("Ocean", kTableHeight)));
-    const Store store = ReadStore(StorePath(dir.Home()));
+    const Store store = ReadStore(StorePath(every.Home()));
     EXPECT_EQ(QuitAndReadBackground(), std::make_pair(kBGGradient, std::string("Ocean")));
 
     // Every start records the catalogue: whole entries, as many as 'pref' counts.

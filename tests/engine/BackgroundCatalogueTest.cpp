@@ -224,6 +224,14 @@ std::set<int16_t> TypesOf(const std::set<std::pair<int16_t, int16_t>> &picks)
 
 TEST_F(BackgroundCatalogue, RandomChoicesDrawFromTheirTypeAndKeepThePickWhileValid)
 {
+    // Start-up keeps the pick before any was drawn: one is drawn then.
+    gRandomBGIsValid = 1;
+    Player(kBGRandom, "Choice B");
+    ASSERT_EQ(gBGManager.OpenNamedBackground(kBGRandom, "Choice B"), 0);
+    EXPECT_EQ(gBGManager.fOpenType, kBGPattern);
+    EXPECT_STREQ(playerName, "Choice B");
+
+    gRandomBGIsValid = 0;
     Player(kBGRandom, "Choice D");
     ASSERT_EQ(gBGManager.OpenNamedBackground(kBGRandom, "Choice D"), 0);
     const std::pair<int16_t, int16_t> first{gBGManager.fOpenType, gBGManager.fOpenIndex};
