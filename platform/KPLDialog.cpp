@@ -452,14 +452,16 @@ void KPLDialog::Close()
     g_signal_handlers_disconnect_by_data(window, this);
     gtk_grab_remove(window);
     gtk_widget_hide(window);
-    // The handler that closes runs inside a signal of this window.
-    g_idle_add(
+    // The handler that closes runs inside a signal of this window; the
+    // window goes before any further event is handled.
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
         [](gpointer w) -> gboolean {
             gtk_widget_destroy(GTK_WIDGET(w));
             g_object_unref(w);
             return G_SOURCE_REMOVE;
         },
-        window);
+        window, nullptr);
 }
 
 void KPLDialog::Quit(bool ok)

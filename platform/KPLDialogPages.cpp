@@ -21,8 +21,11 @@ F *KeepOn(GtkWidget *widget, const char *key, F handler)
 using PageSwitched = std::function<void(int)>;
 using RowSelected = std::function<void(int, const std::string &)>;
 
-void PageSwitchedOf(GtkNotebook *, GtkWidget *, guint page, gpointer handler)
+void PageSwitchedOf(GtkNotebook *book, GtkWidget *, guint page, gpointer handler)
 {
+    // A notebook being torn down turns its pages by itself.
+    if (gtk_widget_in_destruction(GTK_WIDGET(book)))
+        return;
     (*static_cast<PageSwitched *>(handler))(static_cast<int>(page));
 }
 
