@@ -25,6 +25,7 @@
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
 #include "TAVPlayers.h"
+#include "TAVPreferences.h"
 #include "TAVWindowSizes.h"
 #include "vexa_paths.h"
 
@@ -63,21 +64,20 @@ void PaintBackground(benchmark::State &state, int16_t type, const char *name, bo
     gBGManager.FREE();
 }
 
-// The catalogue as start-up builds it, with its three records written.
+// The catalogue as start-up builds it, with its three records and the
+// 'pref' record that counts them written to a store.
 void BuildAndRecordCatalogue(benchmark::State &state)
 {
     const std::string path = std::filesystem::temp_directory_path() / ("tav-bench-" + std::to_string(getpid()));
-    KPLKeyFile store;
-    if (store.Open(path.c_str(), KPLKeyFile::kOpenWritable, 0, 64) != 0) {
+    if (gDatabaseFile.Open(path.c_str(), KPLKeyFile::kOpenWritable, 0, 64) != 0) {
         state.SkipWithError("no store");
         return;
     }
-    TAVPrefsRecord record;
-    for (auto _ : state) {
-        gBGManager.IBGManager();
-        gBGManager.SaveBGInfoToPrefs(store, BackgroundFieldsOf(record));
-    }
-    store.Close();
+    gPrefsData = std::make_unique<TAVPrefsRecord>();
+    for (auto _ : state)
+        InitBackgrounds();
+    gPrefsData.reset();
+    gDatabaseFile.Close();
     std::filesystem::remove(path);
     gBGManager.FREE();
 }
