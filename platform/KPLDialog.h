@@ -186,7 +186,7 @@ private:
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
     std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
     std::function<void(KPLKeyAnswer)> fAnswered; // set while open without a modal loop
-    uint32_t fPressedKey = 0;                    // the last key pressed in a dialog opened so
+    uint32_t fPressedKey = 0;                    // the last key pressed while open so
     uint32_t fInputDelay = 0;
     bool fInputEnabled = true;
     bool fRunning = false;
