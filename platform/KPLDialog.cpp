@@ -26,18 +26,6 @@ GtkAlign AlignOf(float a)
     return GTK_ALIGN_CENTER;
 }
 
-// Texts come from the resource text file; a byte that is not UTF-8 must not
-// blank the whole label.
-std::string ValidText(const std::string &text)
-{
-    if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr))
-        return text;
-    gchar *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    std::string out = valid;
-    g_free(valid);
-    return out;
-}
-
 gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
 {
     if (KPLDialogFocusHandler handler = KPLGetDialogFocusHandler())
@@ -85,6 +73,18 @@ void SettleEvents()
 }
 
 } // namespace
+
+// Texts come from the resource text file; a byte that is not UTF-8 must not
+// blank the whole label.
+std::string KPLValidText(const std::string &text)
+{
+    if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr))
+        return text;
+    gchar *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    std::string out = valid;
+    g_free(valid);
+    return out;
+}
 
 KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue)
 {
@@ -146,7 +146,7 @@ KPLDialog::~KPLDialog()
 void KPLDialog::SetTitle(const std::string &title)
 {
     if (fWindow)
-        gtk_window_set_title(GTK_WINDOW(fWindow), ValidText(title).c_str());
+        gtk_window_set_title(GTK_WINDOW(fWindow), KPLValidText(title).c_str());
 }
 
 void KPLDialog::SetBorderWidth(int16_t width)
@@ -259,7 +259,7 @@ void KPLDialog::AddLabel(const std::string &key, const KPLPlace &place, const st
 {
     if (!fWindow)
         return;
-    GtkWidget *label = gtk_label_new(ValidText(text).c_str());
+    GtkWidget *label = gtk_label_new(KPLValidText(text).c_str());
     gtk_label_set_xalign(GTK_LABEL(label), xAlign);
     gtk_label_set_yalign(GTK_LABEL(label), yAlign);
     Place(key, label, place);
@@ -289,7 +289,7 @@ void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const s
 {
     if (!fWindow)
         return;
-    GtkWidget *button = gtk_button_new_with_label(ValidText(label).c_str());
+    GtkWidget *button = gtk_button_new_with_label(KPLValidText(label).c_str());
     // The toolkit would activate a focused button on a key press; only the
     // dialog's key release may answer.
     gtk_widget_set_can_focus(button, FALSE);
@@ -305,7 +305,7 @@ void KPLDialog::AddCheckButton(const std::string &key, const KPLPlace &place, co
 {
     if (!fWindow)
         return;
-    GtkWidget *check = gtk_check_button_new_with_label(ValidText(label).c_str());
+    GtkWidget *check = gtk_check_button_new_with_label(KPLValidText(label).c_str());
     gtk_widget_set_can_focus(check, FALSE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), flag && *flag != 0);
     g_signal_connect(check, "toggled", G_CALLBACK(ToggleFlagOf), flag);
@@ -366,7 +366,7 @@ void KPLDialog::AddList(const std::string &key, const KPLPlace &place, const std
     gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(list), TRUE);
     for (size_t i = 0; i < titles.size(); ++i) {
         GtkTreeViewColumn *column = gtk_tree_view_column_new_with_attributes(
-            ValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
+            KPLValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
         if (i < widthPercents.size())
             gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
         gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
@@ -388,7 +388,7 @@ void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::str
     GtkTreeIter row;
     gtk_list_store_append(store, &row);
     for (gint i = 0; i < columns && static_cast<size_t>(i) < cells.size(); ++i)
-        gtk_list_store_set(store, &row, i, ValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
+        gtk_list_store_set(store, &row, i, KPLValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
 }
 
 void KPLDialog::SelectListRow(const std::string &key, int row)
@@ -471,6 +471,8 @@ void KPLDialog::Quit(bool ok)
     if (ok)
         fResult = 1;
     fRunning = false;
+    if (fClosing)
+        fClosing(ok);
     gtk_main_quit();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KPLColor.h"
 #include "KPLFileSpec.h" // KPLSetDialogFocusHandler: the focus follow of every dialog
 #include "KPLPixels.h"
 
@@ -25,6 +26,11 @@ enum class KPLKeyAnswer : uint8_t { kNothing, kOk, kCancel };
 
 // The answer a released key gives in a dialog whose keys are `keys`.
 KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue);
+
+// A text as the toolkit can show it: bytes that are not UTF-8 replaced.
+std::string KPLValidText(const std::string &text);
+// The texts of a list's rows (the first column), in order.
+std::vector<std::string> KPLListRows(GtkWidget *list);
 
 // The shared check-box handler: 0 becomes 1, any other value 0.
 void KPLToggleFlag(int32_t *flag);
@@ -121,6 +127,37 @@ public:
     void AppendListRow(const std::string &key, const std::vector<std::string> &cells);
     void SelectListRow(const std::string &key, int row);
 
+    // Editable controls. A check box that runs `toggled` after each change.
+    void AddCheckButton(const std::string &key, const KPLPlace &place, const std::string &label, bool active,
+                        std::function<void()> toggled);
+    // A one-line text entry of at most maxLength characters.
+    void AddEntry(const std::string &key, const KPLPlace &place, const std::string &text, int16_t maxLength);
+    std::string EntryText(const std::string &key) const;
+    // A horizontal slider from lower to upper showing its value; `changed`
+    // gets every new value while it moves.
+    void AddSlider(const std::string &key, const KPLPlace &place, double lower, double upper, double step,
+                   double value, std::function<void(double)> changed);
+    // A button showing an arrow (stored under arrowKey) pointing right or left.
+    void AddArrowButton(const std::string &key, const std::string &arrowKey, const KPLPlace &place, bool right,
+                        std::function<void()> clicked);
+    void SetButtonLabel(const std::string &key, const std::string &label);
+    void SetSensitive(const std::string &key, bool sensitive);
+    // An integer kept on a child under `name` (0 until set).
+    void SetNumber(const std::string &key, const char *name, int value);
+    int Number(const std::string &key, const char *name) const;
+
+    // Rows of text: a list of one column without a title, in which several
+    // rows can be selected (and dragged to a new place when reorderable).
+    // `selected` gets the row the player just selected.
+    void AddTextList(const std::string &key, const KPLPlace &place, bool reorderable,
+                     std::function<void(int row)> selected);
+    // Puts a row before `row` (at the end when row is negative or past it).
+    void InsertListRow(const std::string &key, int row, const std::string &text, const KPLColor *color = nullptr);
+    void RemoveListRow(const std::string &key, int row);
+    std::vector<std::string> ListRows(const std::string &key) const;
+    // The selected rows in list order.
+    std::vector<int> SelectedListRows(const std::string &key) const;
+
     // A notebook; its pages are added with AddPictureListPage.
     void AddNotebook(const std::string &key, const KPLPlace &place);
     // A page of the notebook under a tab label: a scrolled window (scroll
@@ -167,6 +204,9 @@ public:
     int32_t RunModal();
     // Ends the running loop; ok stores 1 into the result first.
     void Quit(bool ok);
+    // Runs as the loop is ended, while the children still exist (with true
+    // for OK), so that the dialog can read what the player set.
+    void SetClosing(std::function<void(bool ok)> closing) { fClosing = std::move(closing); }
 
 private:
     void Place(const std::string &key, GtkWidget *child, const KPLPlace &place);
@@ -185,6 +225,10 @@ private:
     GtkWidget *fWindow = nullptr; // owned: one reference, destroyed with the dialog
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
     std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
+    std::vector<std::unique_ptr<std::function<void(double)>>> fValueHandlers;
+    std::vector<std::unique_ptr<std::function<void(int)>>> fRowHandlers;
+    std::function<void(bool)> fClosing;
+
     std::function<void(KPLKeyAnswer)> fAnswered; // set while open without a modal loop
     uint32_t fPressedKey = 0;                    // the last key pressed while open so
     uint32_t fInputDelay = 0;

@@ -74,7 +74,7 @@ void KPLDialog::AddPictureListPage(const std::string &notebook, const std::strin
         return;
     GtkWidget *scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
-    GtkWidget *tab = gtk_label_new(tabText.c_str());
+    GtkWidget *tab = gtk_label_new(KPLValidText(tabText).c_str());
     GtkWidget *list = gtk_list_box_new();
     gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_SINGLE);
     gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), height);
@@ -112,7 +112,7 @@ void KPLDialog::AppendPictureRow(const std::string &list, const KPLPixels *pictu
         return;
     GtkWidget *row = gtk_list_box_row_new();
     GtkWidget *hbox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 5);
-    GtkWidget *label = gtk_label_new(name.c_str());
+    GtkWidget *label = gtk_label_new(KPLValidText(name).c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_label_set_yalign(GTK_LABEL(label), 0.5f);
     gtk_box_pack_start(GTK_BOX(hbox), PictureOrSpace(picture, width, height), FALSE, FALSE, 0);

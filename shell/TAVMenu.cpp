@@ -12,6 +12,8 @@
 #include "TAVSharedState.h"
 #include "TAVDialogs.h"
 #include "TAVBackgrounds.h"
+#include "TAVMusic.h"
+#include "TAVMusicDialog.h"
 #include "TAVPlaceholders.h"
 #include "TAVStatistics.h"
 #include "TAVWindow.h"
@@ -106,8 +108,7 @@ void TAVMenu::DoCmd(long command)
             StartAGame(0, 1);
         break;
     case 5:
-        KPLQuitMainLoop();
-        gDoneFlag = 1;
+        QuitTAV();
         break;
     case 100:
         WithHiliteSaved([] { gUndoManager.Undo(); });

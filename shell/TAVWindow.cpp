@@ -12,6 +12,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
+#include "TAVMusic.h"
 #include "TAVPlaceholders.h"
 #include "TAVPreferences.h"
 #include "TAVStatistics.h"
@@ -386,13 +387,16 @@ void TAVWindow::Close()
 
 bool TAVWindow::CloseBoxPressed()
 {
-    DisposeAllTheOffscreenStuff();
+    // The code that opened a dialog goes on when it ends, and may still draw.
+    if (!KPLInNestedLoop())
+        DisposeAllTheOffscreenStuff();
     KPLPoint where;
     GetGWPos(&where);
     if (gPrefsData) {
         gPrefsData->fWindowTop = where.v;
         gPrefsData->fWindowLeft = where.h;
     }
-    KPLQuitMainLoop();
+    // A dialog open at the time ends as if cancelled; the program ends then.
+    KPLLeaveAllMainLoops();
     return false;
 }

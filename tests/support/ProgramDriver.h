@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,8 +176,16 @@ struct Shot {
 
 class Program {
 public:
-    Program(const std::string &display, const DataDir &dir) : Program(display, dir.Home(), dir.Data()) {}
-    Program(const std::string &display, const std::string &home, const std::string &data) : display_(display)
+    // Environment variables set for the program after the defaults.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    Program(const std::string &display, const DataDir &dir, const Environment &env = {})
+        : Program(display, dir.Home(), dir.Data(), env)
+    {
+    }
+    Program(const std::string &display, const std::string &home, const std::string &data,
+            const Environment &env = {})
+        : display_(display)
     {
         x_ = XOpenDisplay(display.c_str());
         // Without a connection every later look at the screen would fail or
@@ -192,6 +201,8 @@ public:
             setenv("TAV_DATA", data.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("NO_AT_BRIDGE", "1", 1);
+            for (const auto &[name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             execl(TAV_BIN_DIR "/tav", "tav", static_cast<char *>(nullptr));
