@@ -90,12 +90,6 @@ protected:
         Pump(30);
         return FindDialog("back_window");
     }
-    // A key pressed and released in the chooser.
-    static void TypeKey(GtkWidget *w, guint key)
-    {
-        SendKey(w, key, true);
-        SendKey(w, key, false);
-    }
     // A click on a tab: the notebook takes the focus, then shows the page.
     static void ShowTab(GtkWidget *w, int page)
     {
@@ -194,10 +188,10 @@ TEST_F(Chooser, OkStoresOnlyABackgroundOfTheTabOnShow)
 
     // On its own tab it is taken, and the chooser goes with its grab.
     ShowTab(w, 1);
-    ReleaseKey(w, GDK_KEY_Return);
+    SendKey(w, GDK_KEY_Return, false);
     Pump(10);
     EXPECT_EQ(FindDialog("back_window"), w) << "a release alone (of the key that opened it) does nothing";
-    TypeKey(w, GDK_KEY_Return);
+    ReleaseKey(w, GDK_KEY_Return);
     Pump(20);
     EXPECT_EQ(PlayerBackground(), std::make_pair(kBGGradient, std::string("Alpha")));
     EXPECT_EQ(gBGManager.fOpenType, kBGGradient);
@@ -221,7 +215,7 @@ TEST_F(Chooser, CancelEscapeAndTheWindowManagersCloseChangeNothing)
         void (*close)(GtkWidget *);
     } cases[] = {
         {"Cancel", [](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "cancel"))); }},
-        {"Escape", [](GtkWidget *w) { TypeKey(w, GDK_KEY_Escape); }},
+        {"Escape", [](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); }},
         {"close box", [](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); }},
     };
     KPLSetDialogIdleHandler([] { ++sTicks; });
