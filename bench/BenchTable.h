@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include "BuiltData.h"
 #include "CBackgroundManager.h"
 #include "CFreeCell.h"
 #include "KPLResourceDB.h"
@@ -19,22 +20,6 @@
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
 #include "vexa_paths.h"
-
-// The resource text and pictures of the build, and the toolkit on the X11
-// backend. False without the resource text; `display` tells whether there
-// is a display.
-inline bool UseProgramData(bool *display)
-{
-    const std::string data = TAV_BIN_DIR;
-    if (!InitializeDB((data + "/TAV.txt").c_str())) {
-        std::fprintf(stderr, "no resource text at %s\n", data.c_str());
-        return false;
-    }
-    vexa_setcdrompath(data.c_str());
-    KPLUseX11Backend();
-    *display = gtk_init_check(nullptr, nullptr);
-    return true;
-}
 
 // The main window without the rest of the start-up its first expose would
 // schedule (the first deal would replace the bench's own).

@@ -69,7 +69,7 @@ void SizeChange(benchmark::State &state)
 int main(int argc, char **argv)
 {
     bool display = false;
-    if (!UseProgramData(&display))
+    if (!UseBuiltData(&display))
         return 1;
     if (!display) {
         std::fprintf(stderr, "the dialogs need a display\n");

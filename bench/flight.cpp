@@ -138,7 +138,7 @@ void RunFlight(benchmark::State &state, bool useDisplay)
 int main(int argc, char **argv)
 {
     bool display = false;
-    if (!UseProgramData(&display))
+    if (!UseBuiltData(&display))
         return 1;
 
     benchmark::RegisterBenchmark("ClickMoveFlight/buffer", ClickMoveFlight, false)->Unit(benchmark::kMillisecond);

@@ -596,6 +596,38 @@ int32_t KPLDialog::RunModal()
     return result;
 }
 
+void KPLDialog::Open(std::function<void(KPLKeyAnswer)> answered)
+{
+    if (!fWindow)
+        return;
+    fAnswered = std::move(answered);
+    gtk_widget_show(fWindow);
+    gtk_grab_add(fWindow);
+    fIdleSource = g_timeout_add(kIdleIntervalMs, OnIdle, this);
+}
+
+void KPLDialog::Close()
+{
+    if (fIdleSource)
+        g_source_remove(std::exchange(fIdleSource, 0u));
+    if (!fWindow)
+        return;
+    GtkWidget *window = std::exchange(fWindow, nullptr);
+    g_signal_handlers_disconnect_by_data(window, this);
+    gtk_grab_remove(window);
+    gtk_widget_hide(window);
+    // The handler that closes runs inside a signal of this window; the
+    // window goes before any further event is handled.
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer w) -> gboolean {
+            gtk_widget_destroy(GTK_WIDGET(w));
+            g_object_unref(w);
+            return G_SOURCE_REMOVE;
+        },
+        window, nullptr);
+}
+
 void KPLDialog::Quit(bool ok)
 {
     if (!fRunning)
@@ -610,7 +642,11 @@ void KPLDialog::Quit(bool ok)
 
 void KPLDialog::Answer(KPLKeyAnswer answer)
 {
-    if (answer != KPLKeyAnswer::kNothing)
+    if (answer == KPLKeyAnswer::kNothing)
+        return;
+    if (fAnswered)
+        fAnswered(answer);
+    else
         Quit(answer == KPLKeyAnswer::kOk);
 }
 
@@ -655,10 +691,10 @@ int KPLDialog::OnButtonRelease(GtkWidget *, void *, void *self)
 }
 
 // The window manager's close ends the dialog like Cancel; the window itself
-// is destroyed after the loop.
+// is destroyed after the loop, or by the answer of a dialog without one.
 int KPLDialog::OnDelete(GtkWidget *, void *, void *self)
 {
-    static_cast<KPLDialog *>(self)->Quit(false);
+    static_cast<KPLDialog *>(self)->Answer(KPLKeyAnswer::kCancel);
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 
 #include "KPLColor.h"
 #include "KPLFileSpec.h" // KPLSetDialogFocusHandler: the focus follow of every dialog
+#include "KPLPixels.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkPixbuf GdkPixbuf;
@@ -190,6 +191,42 @@ public:
     // The selected rows in list order.
     std::vector<int> SelectedListRows(const std::string &key) const;
 
+    // A notebook; its pages are added with AddPictureListPage.
+    void AddNotebook(const std::string &key, const KPLPlace &place);
+    // A page of the notebook under a tab label: a scrolled window (scroll
+    // bars when needed, at least `height` high) holding a single-selection
+    // list of picture rows that scrolls to the row with the focus.
+    void AddPictureListPage(const std::string &notebook, const std::string &scrolledKey,
+                            const std::string &tabKey, const std::string &tabText, const std::string &listKey,
+                            int16_t height);
+    void ShowPage(const std::string &notebook, int page);
+    // `switched` runs with the number of every page the notebook turns to.
+    void OnPageSwitch(const std::string &notebook, std::function<void(int page)> switched);
+    // A row of the list: the picture (none: an empty square of the size)
+    // beside the name, aligned left.
+    void AppendPictureRow(const std::string &list, const KPLPixels *picture, int16_t width, int16_t height,
+                          const std::string &name);
+    // Selects the row and gives it the keyboard focus; -1 clears the selection.
+    void SelectPictureRow(const std::string &list, int row);
+    int SelectedPictureRow(const std::string &list) const; // -1 for none
+    // `selected` runs with the selected row and its name, or with -1 and ""
+    // when the list's selection is cleared.
+    void OnPictureRowSelect(const std::string &list, std::function<void(int row, const std::string &name)> selected);
+    // An area of width x height showing pixels from its top-left, or only its
+    // background while it has none.
+    void AddPixelArea(const std::string &key, const KPLPlace &place, int16_t width, int16_t height);
+    void SetPixelArea(const std::string &key, const KPLPixels *pixels);
+
+    // A dialog that is not modal: shows the window, takes the grab, starts
+    // the dialog tick and returns at once. Keys answer as SetKeys says and the
+    // window manager's close answers Cancel, each through `answered`; a key
+    // answers only when it was also pressed in the dialog, so the release of
+    // the key that opened it does not.
+    void Open(std::function<void(KPLKeyAnswer)> answered);
+    // Ends what Open began: the tick, the grab and the window go (the window
+    // is destroyed once the handler that called Close has returned).
+    void Close();
+
     // The text of a label stored under `key` ("" when there is none).
     std::string LabelText(const std::string &key) const;
     GtkWidget *Widget(const std::string &key) const;
@@ -230,6 +267,7 @@ private:
     std::function<void(bool)> fClosing;
     std::vector<std::unique_ptr<std::function<void(int)>>> fIndexHandlers;
     bool fMissingPictureEmpty = false;
+    std::function<void(KPLKeyAnswer)> fAnswered; // set while open without a modal loop
     uint32_t fInputDelay = 0;
     bool fInputEnabled = true;
     bool fRunning = false;

@@ -34,7 +34,7 @@
 #include "TAVMusic.h"
 #include "TAVOffscreenSet.h"
 #include "TAVDialogs.h"
-#include "TAVPlaceholders.h"
+#include "TAVBackgrounds.h"
 #include "TAVPlayers.h"
 #include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
@@ -283,7 +283,7 @@ void InitStuff()
 
     CheckForCDROM();
     GetPreferences();
-    gBGManager.IBGManager();
+    InitBackgrounds();
     TAVInitSound();
 
     gCardCurve = 8;

@@ -26,7 +26,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
-#include "TAVPlaceholders.h"
+#include "TAVBackgrounds.h"
 #include "TAVDialogs.h"
 #include "TAVPlayers.h"
 #include "TAVSecondsClock.h"

@@ -13,7 +13,6 @@
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
 #include "TAVMusic.h"
-#include "TAVPlaceholders.h"
 #include "TAVPreferences.h"
 #include "TAVStatistics.h"
 

@@ -5,7 +5,6 @@
 #include "KPLGeometry.h"
 #include "KPLRegion.h"
 #include "KPLWindow.h"
-#include "TAVPlaceholders.h"
 
 // The main window: the table in one of seven fixed sizes under the menu bar,
 // the executor of window drawing requests, the three in-window buttons, and

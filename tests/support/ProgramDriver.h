@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,19 +95,35 @@ private:
 };
 
 // The game's data beside the program, with an empty sounds/ when the sounds
-// are not built, in a directory the program is pointed at.
+// are not built, in a directory the program is pointed at. A new player's
+// background is drawn at random from the catalogue; unless every background
+// is asked for, the catalogue holds only the green felt pattern, so that the
+// table's pixels tell the table from the cards.
 class DataDir {
 public:
-    DataDir()
+    enum Backgrounds { kFeltOnly, kEveryBackground };
+
+    explicit DataDir(Backgrounds backgrounds = kFeltOnly)
     {
         char pattern[] = "/tmp/tav-e2e-XXXXXX";
         root_ = mkdtemp(pattern);
         const fs::path bin = TAV_BIN_DIR;
         fs::create_directories(root_ + "/data");
         fs::create_directories(root_ + "/home");
-        for (const char *entry : {"TAV.txt", "pixmaps", "sounds", "timidity", "schemas"})
+        for (const char *entry : {"pixmaps", "sounds", "timidity", "schemas"})
             if (fs::exists(bin / entry))
                 fs::create_symlink(bin / entry, root_ + "/data/" + entry);
+        std::ifstream text(bin / "TAV.txt");
+        std::ofstream copy(root_ + "/data/TAV.txt");
+        for (std::string line; std::getline(text, line);) {
+            const bool otherBackground = line.size() > 12 && line.compare(0, 3, "600") == 0 &&
+                                         line[3] >= '2' && line[3] <= '6' && line.compare(4, 8, " PIXMAP ") == 0;
+            if (backgrounds == kFeltOnly && line.rfind("10000 \"", 0) == 0)
+                line = "10000 \"0\""; // no gradients
+            else if (backgrounds == kFeltOnly && otherBackground)
+                continue;
+            copy << line << '\n';
+        }
         if (!fs::exists(root_ + "/data/sounds"))
             fs::create_directories(root_ + "/data/sounds");
     }
@@ -424,14 +441,13 @@ public:
         Xdotool("key --delay 60 " + keys);
     }
 
-    // The close box of the main window, or of `window`: what a window
-    // manager sends.
+    // The close box: what a window manager sends (to the main window unless
+    // another is named).
     void PressCloseBox(Window window = 0)
     {
         if (!Connected())
             return;
-        if (!window)
-            window = window_;
+        window = window ? window : window_;
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
