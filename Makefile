@@ -1,10 +1,16 @@
 # make run   installs what is missing, builds, generates the data and starts the game
 # make test  the same set-up, then every test (the display tests under Xvfb)
+#            and a few seconds of every fuzz target
+# make fuzz  every fuzz target for FUZZ_SECONDS each (FUZZ_JOBS at once)
+# make bench every benchmark in one table, each figure beside its target
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_CHECK_SECONDS ?= 4
 
-.PHONY: all setup build run test bench contact-sheet clean
+.PHONY: all setup build run test fuzz-build fuzz bench contact-sheet clean
 
 all: build
 
@@ -18,16 +24,30 @@ build: setup
 run: build
 	$(BUILD)/bin/tav $(ARGS)
 
-test: setup
+test: setup fuzz-build
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON -DTAV_BENCH=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	tools/run-tests.sh $(TEST_BUILD)
+	status=0; tools/run-tests.sh $(TEST_BUILD) || status=1; \
+	FUZZ_JOBS=$(JOBS) tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS) || status=1; \
+	exit $$status
+
+# The fuzz targets need clang and an instrumented copy of every library: a
+# tree of their own, optimised lightly and with line tables only, so that it
+# builds quickly and still names the source lines of a fault.
+fuzz-build: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
+	  -DTAV_FUZZ=ON -DTAV_TESTS=OFF -DTAV_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@tools/bench-table.sh $(BUILD)
 
 contact-sheet: build
 	cmake --build $(BUILD) --target contact-sheet
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

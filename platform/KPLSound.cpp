@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <glib.h>
+
 #include <cstdio>
+#include <memory>
 #include <limits>
 #include <string>
 
 #include "KPLResourceDB.h"
+#include "KPLWave.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
 
@@ -19,6 +23,8 @@ constexpr int kMixerRate = 22050;
 constexpr int kMixerChannels = 2;
 constexpr int kMixerFrames = 1024;
 constexpr int kEffectChannels = 4;
+// An effect lasts seconds; this is minutes of it.
+constexpr size_t kMaxSampleBytes = 32u << 20;
 
 // gSDLMixerEnabled stays set after ExitSound, so ask the mixer itself: the
 // sounds the cache releases at exit must not reach a closed mixer.
@@ -99,10 +105,18 @@ void KPLSound::Init(long id)
     std::string path = vexa_hascdrompath() ? vexa_getcdrompath() : vexa_getdatapath();
     path += "/sounds/";
     path += name;
-    SDL_RWops *stream = SDL_RWFromFile(path.c_str(), "rb");
+    gchar *bytes = nullptr;
+    gsize size = 0;
+    if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr))
+        return;
+    const std::unique_ptr<gchar, decltype(&g_free)> owned(bytes, g_free);
+    if (size > kMaxSampleBytes ||
+        !KPLWaveFits(reinterpret_cast<const uint8_t *>(bytes), size, kMixerRate, kMaxSampleBytes))
+        return;
+    SDL_RWops *stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (stream == nullptr)
         return;
-    fChunk.reset(Mix_LoadWAV_RW(stream, 1)); // closes the stream, loaded or not
+    fChunk.reset(Mix_LoadWAV_RW(stream, 1)); // copies the samples; closes the stream, loaded or not
 }
 
 int32_t KPLSound::Play(unsigned char loops)
