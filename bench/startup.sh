@@ -209,3 +209,6 @@ done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 awk -v c="$(median "${cardtimes[@]}")" -v t="$(median "${times[@]}")" -v p="$(median "${psses[@]}")" \
   'BEGIN { printf "median: cards shown %d ms, complete table %d ms, Pss %.1f MB (targets: 300 ms, 90 MB)\n", c, t, p / 1024 }'
+# The same medians for tools/bench-table.sh.
+awk -v c="$(median "${cardtimes[@]}")" -v t="$(median "${times[@]}")" -v p="$(median "${psses[@]}")" \
+  'BEGIN { printf "figure: cards_shown_ms %d ms\nfigure: complete_table_ms %d ms\nfigure: pss_mb %.1f MB\n", c, t, p / 1024 }'
