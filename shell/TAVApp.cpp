@@ -28,6 +28,7 @@
 #include "TAVDrawing.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
+#include "TAVLayoutDump.h"
 #include "TAVMenu.h"
 #include "TAVOffscreenSet.h"
 #include "TAVDialogs.h"
@@ -217,6 +218,7 @@ int GtkIdle(void *)
 {
     if (gKPLApp)
         gKPLApp->Idle();
+    WriteLayoutIfAsked();
     return 1;
 }
 

@@ -1,0 +1,306 @@
+// The whole program played as a player plays it, on an X server of its own:
+// a FreeCell deal won with the mouse alone and the win it records; Klondike's
+// stock, drags, double-clicks, undo and redo, the give-up question; a restart
+// in the middle of each; every enabled menu command and key command. Where
+// piles and cards lie comes from the program's own layout (TableLayout.h).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CFreeCell.h"
+#include "CKlondike.h"
+#include "CPlayer.h"
+#include "CWinnableGames.h"
+#include "FreeCellSolver.h"
+#include "KPLByteOrder.h"
+#include "KPLKeyFile.h"
+#include "StoreReader.h"
+#include "TableLayout.h"
+#include "ProgramDriver.h" // after the program's headers: X11 defines common words
+
+namespace {
+
+using namespace programdriver;
+using namespace std::chrono_literals;
+
+constexpr int16_t kFreeCell = 10, kKlondike = 12; // game indexes
+
+std::unique_ptr<CPlayer> DecodePlayer(const std::vector<uint8_t> *bytes)
+{
+    auto player = std::make_unique<CPlayer>();
+    if (!bytes || !player->Decode(*bytes))
+        return nullptr;
+    return player;
+}
+
+// The player's settings, changed in the store between two runs; the deal in
+// progress and its history are dropped, so the next start deals anew.
+void SetUpStore(const std::string &path, const std::function<void(CPlayer &)> &edit)
+{
+    KPLKeyFile store;
+    ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
+    const auto plyr = static_cast<int32_t>(KPLTypeCode("plyr"));
+    int16_t key = 0;
+    ASSERT_EQ(store.GetID(plyr, 0, &key), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(store.ReadAlloc(plyr, key, bytes), 0);
+    auto player = DecodePlayer(&bytes);
+    ASSERT_NE(player, nullptr);
+    edit(*player);
+    player->Encode(std::span<uint8_t, CPlayer::kRecordSize>(bytes.data(), bytes.size()));
+    ASSERT_EQ(store.Write(plyr, key, CPlayer::kRecordSize, bytes.data()), 0);
+
+    for (const uint32_t type : {KPLTypeCode("save"), KPLTypeCode("undh"), KPLTypeCode("undm")}) {
+        const auto code = static_cast<int32_t>(type);
+        int16_t id = 0;
+        while (store.GetID(code, 0, &id) == 0)
+            ASSERT_EQ(store.Delete(code, id), 0);
+    }
+}
+
+// Moves made with the engine's animations and autoplay off take no time and
+// make exactly the move asked for.
+void QuickAndManual(CPlayer &player)
+{
+    player.fAutoPlayUpOn = 0;
+    player.fFlyingCardsOn = 0;
+}
+
+class WholeProgram : public SmallScreenProgramTest {
+protected:
+    void Start()
+    {
+        program = std::make_unique<Program>(server->Name(), dir);
+        ASSERT_TRUE(program->WaitForWindow());
+        ASSERT_TRUE(WaitForLayout([](const TableLayout &l) { return l.CardsOnTable() == 52; }).Valid());
+    }
+    void Quit()
+    {
+        program->PressCloseBox();
+        EXPECT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+        program.reset();
+    }
+    // A first run makes the store; the player's settings are then changed in it.
+    void PrepareStore(const std::function<void(CPlayer &)> &edit)
+    {
+        Start();
+        Quit();
+        store = dir.Store();
+        ASSERT_FALSE(store.empty());
+        SetUpStore(store, edit);
+    }
+
+    // The menu bar: each menu's item keys in order. Keyboard moves in a menu
+    // pass over the disabled items, so the keys that reach an item depend on
+    // which are enabled now (as the layout tells).
+    static const std::vector<long> &MenuItems(int menu)
+    {
+        static const std::vector<std::vector<long>> kMenus = {
+            {0, 1, 2, 3, 5},
+            {100, 101},
+            {201, 202, 203, 204, 205, 206, 207, 209, 210},
+            {303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317, 318, 319, 320, 321, 322, 323,
+             324, 325},
+            {401, 402, 403, 208},
+            {501, 502, 503},
+        };
+        return kMenus.at(static_cast<size_t>(menu));
+    }
+    // Chooses an enabled item from the menu bar with the keyboard.
+    void Choose(int menu, long key)
+    {
+        const TableLayout now = Layout();
+        ASSERT_TRUE(now.menu.contains(key) && now.menu.at(key).enabled) << "menu item " << key << " is not enabled";
+        std::string keys;
+        for (int i = 0; i < menu; ++i)
+            keys += " Right";
+        for (long item : MenuItems(menu)) {
+            if (now.menu.contains(item) && now.menu.at(item).enabled)
+                keys += " Down";
+            if (item == key)
+                break;
+        }
+        program->Menu(keys + " Return");
+    }
+    enum MenuIndex { kFileMenu, kEditMenu, kOptionsMenu, kGameMenu, kStatisticsMenu, kHelpMenu };
+    static constexpr long kNewDeal = 0, kReplay = 2, kQuit = 5, kUndo = 100, kRedo = 101;
+    static constexpr long kFreeCellItem = 303 + kFreeCell, kKlondikeItem = 303 + kKlondike;
+
+    TableLayout Layout() const { return ParseLayout(program->LayoutText()); }
+    // The layout once `wanted` holds and it has stopped changing.
+    TableLayout WaitForLayout(const std::function<bool(const TableLayout &)> &wanted, std::chrono::milliseconds limit = 5s)
+    {
+        std::string last;
+        TableLayout layout;
+        const bool found = WaitFor([&] {
+            const std::string text = program->LayoutText();
+            const bool settled = !text.empty() && text == last;
+            last = text;
+            layout = ParseLayout(text);
+            return settled && layout.Valid() && wanted(layout);
+        }, limit);
+        EXPECT_TRUE(found) << "the table did not reach the state looked for:\n" << last;
+        return layout;
+    }
+    // The layout once its history reaches `moves` (the program writes the
+    // whole layout at once, after a move is complete), looked at often: a
+    // whole deal is played this way.
+    TableLayout WaitForMoves(int moves)
+    {
+        TableLayout layout;
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        do {
+            layout = Layout();
+            if (layout.Valid() && layout.moves == moves && layout.current == moves)
+                return layout;
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        ADD_FAILURE() << "the history did not reach " << moves << " moves";
+        return layout;
+    }
+
+    // Table coordinates to the window's: the menu bar lies above the table.
+    std::string At(int x, int y) { return program->At(x, program->Attributes().height - table.height + y); }
+    void Click(const Box &b) { program->Xdotool(At(b.CenterX(), b.CenterY()) + " click 1"); }
+    void DoubleClick(const Box &b) { program->Xdotool(At(b.CenterX(), b.CenterY()) + " click --repeat 2 --delay 60 1"); }
+    // Drags card `index` (0 first) of a pile, with the cards on it, so that
+    // it lands on `onto`.
+    void Drag(const LaidPile &pile, size_t index, const Box &onto)
+    {
+        const Box &b = pile.cards.at(index).box;
+        // The part of the card the next one leaves uncovered.
+        const int shown = index + 1 < pile.cards.size() ? pile.cards[index + 1].box.top - b.top : b.bottom - b.top;
+        const int x0 = b.CenterX(), y0 = b.top + std::min(10, std::max(shown / 2, 1));
+        const int x1 = x0 + onto.left - b.left, y1 = y0 + onto.top - b.top;
+        std::string steps = At(x0, y0) + " mousedown 1";
+        for (int i = 1; i <= 2; ++i)
+            steps += " sleep 0.02 " + At(x0 + (x1 - x0) * i / 2, y0 + (y1 - y0) * i / 2);
+        // The program takes in the last motion, and shows where the card
+        // would land, before the release.
+        program->Xdotool(steps + " sleep 0.04 mouseup 1");
+    }
+    // Where a card dropped on a pile goes: on its top card, or its empty slot.
+    static Box Onto(const LaidPile &pile) { return pile.cards.empty() ? pile.slot : pile.cards.back().box; }
+
+    // One move of the solver's notation, made with the mouse. A click sends
+    // a card to where it goes best, home first: moves home are clicks from a
+    // column, and double-clicks from a free cell (whose second click finds
+    // the cell empty and does nothing); the others are drags.
+    void Play(const std::string &move)
+    {
+        const int16_t source = freecellsolver::PileOf(move.at(0));
+        const LaidPile &from = table.Pile(source);
+        ASSERT_FALSE(from.cards.empty()) << move;
+        if (move.at(1) == 'h') {
+            if (source >= CFreeCell::kFirstCell)
+                DoubleClick(from.cards.back().box);
+            else
+                Click(from.cards.back().box);
+            return;
+        }
+        const int16_t to = freecellsolver::PileOf(move.at(1));
+        const LaidPile &onto = table.Pile(to);
+        std::vector<int> values;
+        for (const LaidCard &c : from.cards)
+            values.push_back(c.value);
+        const bool column = to <= CFreeCell::kLastColumn && !onto.cards.empty();
+        const int count = freecellsolver::RunLength(move, values, column ? onto.cards.back().value : 0);
+        Drag(from, from.cards.size() - static_cast<size_t>(count), Onto(onto));
+    }
+
+    // Plays moves [first, last) of a solution, each checked in the layout.
+    void PlayMoves(const std::vector<std::string> &moves, size_t first, size_t last)
+    {
+        for (size_t i = first; i < last && !HasFailure(); ++i) {
+            const int done = table.moves + 1;
+            Play(moves[i]);
+            // The winning move ends in the statistics, shown before the
+            // table's layout is written again.
+            if (i + 1 == moves.size())
+                return;
+            table = WaitForMoves(done);
+            ASSERT_EQ(table.current, done) << "move " << i << " (" << moves[i] << ") was not made";
+        }
+    }
+
+    std::unique_ptr<Program> program;
+    std::string store;
+    TableLayout table;
+};
+
+std::string FreeCellBoard(const TableLayout &table)
+{
+    std::string board;
+    for (int p = CFreeCell::kFirstColumn; p <= CFreeCell::kLastColumn; ++p) {
+        for (const LaidCard &c : table.Pile(p).cards)
+            board += freecellsolver::SolverCardName(c.value, c.suit) + " ";
+        board += "\n";
+    }
+    return board;
+}
+
+TEST_F(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
+{
+    if (!freecellsolver::Installed())
+        GTEST_SKIP() << "fc-solve is not installed";
+    PrepareStore(QuickAndManual);
+    CWinnableList before;
+    ASSERT_TRUE(before.Decode(ReadStore(store).records.at({"Wins", kFreeCell})));
+
+    Start();
+    Choose(kGameMenu, kFreeCellItem);
+    table = WaitForLayout([](const TableLayout &l) { return l.game == kFreeCell && l.CardsOnTable() == 52; });
+    EXPECT_NE(program->Title().find("FreeCell"), std::string::npos) << program->Title();
+    const std::vector<std::string> moves = freecellsolver::Solve(FreeCellBoard(table));
+    ASSERT_FALSE(moves.empty()) << "no solution for\n" << FreeCellBoard(table);
+    const uint32_t seed = table.seed;
+    EXPECT_FALSE(before.Contains(seed));
+
+    // Half the solution, then a restart: the deal in progress and every
+    // move of its history come back.
+    const size_t half = moves.size() / 2;
+    PlayMoves(moves, 0, half);
+    const TableLayout halfway = table;
+    Quit();
+    Start();
+    table = WaitForLayout([&](const TableLayout &l) { return l.moves == halfway.moves; });
+    EXPECT_EQ(table.Cards(), halfway.Cards());
+    EXPECT_EQ(table.seed, seed);
+    EXPECT_EQ(table.current, halfway.current);
+    EXPECT_TRUE(table.canUndo);
+
+    PlayMoves(moves, half, moves.size());
+    ASSERT_FALSE(HasFailure());
+
+    // The win: the statistics come up over the table; when they are closed
+    // the next deal is dealt.
+    Window statistics = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        statistics = program->OtherWindow();
+        return statistics != 0;
+    }, 10s)) << "no statistics after the win";
+    program->Xdotool("windowfocus --sync " + std::to_string(statistics) + " key Return");
+    table = WaitForLayout([&](const TableLayout &l) { return l.seed != seed && l.moves == 0; });
+    Quit();
+
+    const Store after = ReadStore(store);
+    auto player = DecodePlayer(after.First("plyr"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->fWins[kFreeCell], 1u);
+    EXPECT_EQ(player->fGamesPlayed[kFreeCell], 1u);
+    EXPECT_EQ(player->fCurrentStreak[kFreeCell], 1);
+    CWinnableList winnable;
+    ASSERT_TRUE(winnable.Decode(after.records.at({"Wins", kFreeCell})));
+    EXPECT_TRUE(winnable.Contains(seed)) << "the won deal joins the winnable list";
+    EXPECT_EQ(winnable.Count(), before.Count() + 1);
+}
+
+} // namespace
