@@ -190,8 +190,14 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
     // character at a time, which made the card sheets the slowest part of
     // start-up.
     gchar *text = nullptr;
-    if (!g_file_get_contents(path, &text, nullptr, nullptr))
+    gsize length = 0;
+    if (!g_file_get_contents(path, &text, &length, nullptr))
         return false;
+    // The library's reader of a text in memory runs on past the text's end
+    // when a comment is left open; a closing mark after the end stops it.
+    static constexpr char kGuard[] = "\0*/";
+    text = static_cast<gchar *>(g_realloc(text, length + sizeof kGuard));
+    std::memcpy(text + length, kGuard, sizeof kGuard);
     const int parsed = XpmCreateXpmImageFromBuffer(text, &image, nullptr);
     g_free(text);
     if (parsed < 0)
