@@ -122,11 +122,12 @@ KPLDialog::KPLDialog(std::string key, KPLDialogKind kind) : fKey(std::move(key))
     if (gKPLWindow && gKPLWindow->window)
         gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gKPLWindow->window));
 
-    gtk_widget_add_events(window, GDK_KEY_RELEASE_MASK);
+    gtk_widget_add_events(window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(FocusChanged), nullptr);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(FocusChanged), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
 }
 
@@ -451,12 +452,19 @@ void KPLDialog::EnableInput()
     fInputEnabled = true;
 }
 
+int KPLDialog::OnKeyPress(GtkWidget *, void *event, void *self)
+{
+    static_cast<KPLDialog *>(self)->fPressedKey = static_cast<GdkEventKey *>(event)->keyval;
+    return FALSE;
+}
+
 int KPLDialog::OnKeyRelease(GtkWidget *, void *event, void *self)
 {
     auto *dialog = static_cast<KPLDialog *>(self);
-    if (!dialog->fInputEnabled)
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    if (!dialog->fInputEnabled || key != std::exchange(dialog->fPressedKey, 0))
         return FALSE;
-    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, static_cast<GdkEventKey *>(event)->keyval);
+    const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, key);
     dialog->Answer(answer);
     return answer != KPLKeyAnswer::kNothing;
 }

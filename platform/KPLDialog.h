@@ -136,6 +136,7 @@ private:
     void EnableInput();
     void Answer(KPLKeyAnswer answer);
 
+    static int OnKeyPress(GtkWidget *, void *event, void *self);
     static int OnKeyRelease(GtkWidget *, void *event, void *self);
     static int OnButtonRelease(GtkWidget *, void *event, void *self);
     static int OnDelete(GtkWidget *, void *event, void *self);
@@ -149,6 +150,9 @@ private:
     std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
     uint32_t fInputDelay = 0;
     bool fInputEnabled = true;
+    // The last key pressed while the dialog was up: only its release answers,
+    // never the release of a key that opened the dialog (Return on a menu item).
+    uint32_t fPressedKey = 0;
     bool fRunning = false;
     int32_t fResult = 0;
     unsigned fIdleSource = 0;

@@ -67,6 +67,12 @@ TEST_F(Dialogs, AConfirmationAnswersByKeysButtonsAndClosing)
           Do([](GtkWidget *w) { SendKey(w, GDK_KEY_space, true); }), After(400),
           Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
          0},
+        // The release of the key that chose the menu item which opened the
+        // dialog comes to the dialog without its press: it answers nothing.
+        {"a release without its press",
+         {Do([](GtkWidget *w) { SendKey(w, GDK_KEY_Return, false); }),
+          Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
+         0},
         {"OK, then Escape in the same tick",
          {Do([](GtkWidget *w) {
              ReleaseKey(w, GDK_KEY_Return);

@@ -5,6 +5,7 @@
 // piles and cards lie comes from the program's own layout (TableLayout.h).
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "CFreeCell.h"
 #include "CKlondike.h"
 #include "CPlayer.h"
+#include "CSavedGame.h"
 #include "CWinnableGames.h"
 #include "FreeCellSolver.h"
 #include "KPLByteOrder.h"
@@ -41,9 +43,10 @@ std::unique_ptr<CPlayer> DecodePlayer(const std::vector<uint8_t> *bytes)
     return player;
 }
 
-// The player's settings, changed in the store between two runs; the deal in
-// progress and its history are dropped, so the next start deals anew.
-void SetUpStore(const std::string &path, const std::function<void(CPlayer &)> &edit)
+// The player's settings, changed in the store between two runs. The deal in
+// progress and its history are dropped, so the next start deals anew, or
+// the deal given becomes the one in progress.
+void SetUpStore(const std::string &path, const std::function<void(CPlayer &)> &edit, const CSavedGame *deal)
 {
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
@@ -64,6 +67,56 @@ void SetUpStore(const std::string &path, const std::function<void(CPlayer &)> &e
         while (store.GetID(code, 0, &id) == 0)
             ASSERT_EQ(store.Delete(code, id), 0);
     }
+    if (deal) {
+        std::vector<uint8_t> saved(CSavedGame::kRecordSize);
+        deal->Encode(std::span<uint8_t, CSavedGame::kRecordSize>(saved.data(), saved.size()));
+        ASSERT_GE(player->fSavedGameKey, 0);
+        ASSERT_EQ(store.Write(static_cast<int32_t>(KPLTypeCode("save")), player->fSavedGameKey, CSavedGame::kRecordSize,
+                              saved.data()),
+                  0);
+    }
+}
+
+struct Card {
+    int16_t value, suit;
+};
+
+// A Klondike deal of our own: one face-up card on each column, face-down
+// cards under two of them, and a short stock.
+//   2: AS   3: 9C   4: TH   5: 2S   6: KD   7: 18 down, 7D   8: 18 down, 8S
+CSavedGame KnownKlondikeDeal()
+{
+    CSavedGame deal;
+    const Card up[] = {{1, 1}, {9, 2}, {10, 4}, {2, 1}, {13, 3}, {7, 3}, {8, 1}};
+    const auto used = [&](int16_t value, int16_t suit) {
+        for (const Card &c : up)
+            if (c.value == value && c.suit == suit)
+                return true;
+        return false;
+    };
+    std::vector<uint8_t> rest;
+    for (int16_t suit = 1; suit <= 4; ++suit)
+        for (int16_t value = 1; value <= 13; ++value)
+            if (!used(value, suit))
+                rest.push_back(EncodeCardByte(value, suit, false));
+    const auto put = [&](int16_t pile, uint8_t card) {
+        auto &p = deal.fPiles[static_cast<size_t>(pile - 1)];
+        p.cards[static_cast<size_t>(p.count++)] = card;
+    };
+    size_t next = 0;
+    for (int16_t pile : {7, 8})
+        for (int i = 0; i < 18; ++i)
+            put(pile, rest[next++]);
+    for (int16_t column = CKlondike::kFirstColumn; column <= CKlondike::kLastColumn; ++column) {
+        const Card &c = up[column - CKlondike::kFirstColumn];
+        put(column, EncodeCardByte(c.value, c.suit, true));
+    }
+    while (next < rest.size())
+        put(1, rest[next++]);
+    std::snprintf(deal.fName.data(), deal.fName.size(), "%s", "Klondike");
+    deal.fGameIndex = kKlondike;
+    deal.fSeed = 12345;
+    return deal;
 }
 
 // Moves made with the engine's animations and autoplay off take no time and
@@ -89,13 +142,26 @@ protected:
         program.reset();
     }
     // A first run makes the store; the player's settings are then changed in it.
-    void PrepareStore(const std::function<void(CPlayer &)> &edit)
+    void PrepareStore(const std::function<void(CPlayer &)> &edit, const CSavedGame *deal = nullptr)
     {
         Start();
         Quit();
         store = dir.Store();
         ASSERT_FALSE(store.empty());
-        SetUpStore(store, edit);
+        SetUpStore(store, edit, deal);
+    }
+    // A key pressed over the table.
+    void Key(const std::string &key)
+    {
+        program->Xdotool(At(table.width / 2, table.height - 10) + " key " + key);
+    }
+    // A question of the program answered: Return is yes, Escape is no.
+    void Answer(const std::string &key)
+    {
+        Window question = 0;
+        ASSERT_TRUE(WaitFor([&] { return (question = program->OtherWindow()) != 0; }, 10s)) << "no question";
+        program->Xdotool("windowfocus --sync " + std::to_string(question) + " key " + key);
+        ASSERT_TRUE(WaitFor([&] { return program->OtherWindow() == 0; }, 10s)) << "the question stays " << question;
     }
 
     // The menu bar: each menu's item keys in order. Keyboard moves in a menu
@@ -133,6 +199,7 @@ protected:
     enum MenuIndex { kFileMenu, kEditMenu, kOptionsMenu, kGameMenu, kStatisticsMenu, kHelpMenu };
     static constexpr long kNewDeal = 0, kReplay = 2, kQuit = 5, kUndo = 100, kRedo = 101;
     static constexpr long kFreeCellItem = 303 + kFreeCell, kKlondikeItem = 303 + kKlondike;
+
 
     TableLayout Layout() const { return ParseLayout(program->LayoutText()); }
     // The layout once `wanted` holds and it has stopped changing.
@@ -301,6 +368,115 @@ TEST_F(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
     ASSERT_TRUE(winnable.Decode(after.records.at({"Wins", kFreeCell})));
     EXPECT_TRUE(winnable.Contains(seed)) << "the won deal joins the winnable list";
     EXPECT_EQ(winnable.Count(), before.Count() + 1);
+}
+
+TEST_F(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
+{
+    const CSavedGame deal = KnownKlondikeDeal();
+    PrepareStore(QuickAndManual, &deal);
+    Start();
+    table = Layout();
+    ASSERT_EQ(table.game, kKlondike);
+    const auto card = [&](int pile) { return table.Pile(pile).cards.back(); };
+    const auto foundation = [&](int suit) { return CKlondike::kFirstFoundationPile + suit - 1; };
+    ASSERT_EQ(card(2).value, 1);
+    constexpr int kStock = 52 - 7 - 2 * 18;
+    ASSERT_EQ(table.Count(1), kStock);
+
+    // Each step waits for the table it should bring: a stock deal of
+    // several cards is several moves of the history.
+    const auto until = [&](const std::function<bool(const TableLayout &)> &wanted) {
+        table = WaitForLayout(wanted);
+    };
+    const auto count = [](int pile, int n) { return [=](const TableLayout &l) { return l.Count(pile) == n; }; };
+
+    // The ace and then the two of spades are double-clicked home; each
+    // second click lands on the emptied column and does nothing.
+    DoubleClick(card(2).box);
+    until(count(foundation(1), 1));
+    DoubleClick(card(5).box);
+    until(count(foundation(1), 2));
+    EXPECT_EQ(table.Count(2), 0);
+    EXPECT_EQ(table.Count(5), 0);
+
+    // The black nine is dragged onto the red ten, the king into an empty column.
+    Drag(table.Pile(3), 0, Onto(table.Pile(4)));
+    until(count(4, 2));
+    EXPECT_EQ(table.Count(3), 0);
+    EXPECT_EQ(card(4).value, 9);
+    Drag(table.Pile(6), 0, Onto(table.Pile(2)));
+    until(count(2, 1));
+    EXPECT_EQ(card(2).value, 13);
+    EXPECT_EQ(table.Count(6), 0);
+
+    // The stock deals by a click and by the space key.
+    Click(card(1).box);
+    until([&](const TableLayout &l) { return l.Count(1) < kStock; });
+    const int perDeal = table.Count(CKlondike::kWaste);
+    ASSERT_EQ(kStock % perDeal, 0);
+    ASSERT_EQ(kStock / perDeal, 3) << "the deal is sized for three deals of the stock";
+    Key("space");
+    until(count(CKlondike::kWaste, 2 * perDeal));
+    const TableLayout twoDeals = table;
+
+    // Undo by its key, redo from the Edit menu; undo from the menu too.
+    Key("BackSpace");
+    until(count(CKlondike::kWaste, perDeal));
+    EXPECT_TRUE(table.canRedo);
+    EXPECT_LT(table.current, table.moves);
+    const auto same = [](const TableLayout &as) { return [&as](const TableLayout &l) { return l.Cards() == as.Cards(); }; };
+    Choose(kEditMenu, kRedo);
+    until(same(twoDeals));
+    EXPECT_FALSE(table.canRedo);
+    Choose(kEditMenu, kUndo);
+    until(count(CKlondike::kWaste, perDeal));
+    Choose(kEditMenu, kRedo);
+    until(same(twoDeals));
+
+    // Two quick clicks on the stock: the first deals its last cards, the
+    // second turns the waste over into it again, face down; nothing more.
+    DoubleClick(card(1).box);
+    until(count(1, kStock));
+    std::this_thread::sleep_for(300ms); // a third deal would come now
+    table = Layout();
+    EXPECT_EQ(table.Count(1), kStock);
+    EXPECT_EQ(table.Count(CKlondike::kWaste), 0);
+    for (const LaidCard &c : table.Pile(1).cards)
+        EXPECT_FALSE(c.faceUp);
+
+    // A restart brings back the deal and its history: the redeal undoes.
+    const TableLayout before = table;
+    Quit();
+    Start();
+    until([&](const TableLayout &l) { return l.moves == before.moves && l.current == before.current; });
+    EXPECT_EQ(table.Cards(), before.Cards());
+    Key("BackSpace");
+    until(count(CKlondike::kWaste, kStock));
+    EXPECT_EQ(table.Count(1), 0);
+    Choose(kEditMenu, kRedo);
+    until(count(1, kStock));
+
+    // A new deal asks first, once a card has moved: no keeps the deal, yes
+    // gives it up (counted as played, not won) and deals anew.
+    const TableLayout kept = table;
+    Choose(kFileMenu, kNewDeal);
+
+    Answer("Escape");
+    EXPECT_EQ(Layout().Cards(), kept.Cards());
+    EXPECT_EQ(Layout().moves, kept.moves);
+    Choose(kFileMenu, kNewDeal);
+    Answer("Return");
+    // The statistics of the deal given up come next.
+    Answer("Return");
+    table = WaitForLayout([](const TableLayout &l) { return l.moves == 0 && l.CardsOnTable() == 52; });
+    EXPECT_NE(table.Cards(), kept.Cards());
+    Quit();
+
+    auto player = DecodePlayer(ReadStore(store).First("plyr"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->fGamesPlayed[kKlondike], 1u);
+    EXPECT_EQ(player->fWins[kKlondike], 0u);
+    EXPECT_EQ(player->fCurrentStreak[kKlondike], -1);
 }
 
 } // namespace

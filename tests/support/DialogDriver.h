@@ -115,8 +115,10 @@ inline void SendKey(GtkWidget *window, guint keyval, bool press)
     gdk_event_free(event);
 }
 
+// A key typed at `window`: its press, then its release (the release answers).
 inline void ReleaseKey(GtkWidget *window, guint keyval)
 {
+    SendKey(window, keyval, true);
     SendKey(window, keyval, false);
 }
 

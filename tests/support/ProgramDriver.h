@@ -162,6 +162,8 @@ public:
     Program(const std::string &display, const std::string &home, const std::string &data)
         : display_(display), layoutFile_(home + "/table-layout.txt")
     {
+        std::remove(layoutFile_.c_str()); // the last run's table
+
         x_ = XOpenDisplay(display.c_str());
         // Without a connection every later look at the screen would fail or
         // wait in vain: the test fails here and the program is not started.
