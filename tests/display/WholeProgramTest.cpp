@@ -479,4 +479,136 @@ TEST_F(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
     EXPECT_EQ(player->fCurrentStreak[kKlondike], -1);
 }
 
+// Whether the window asked to be iconified: the request goes to the root
+// window, where a window manager would take it.
+class IconifyWatch {
+public:
+    explicit IconifyWatch(const std::string &display) : x_(XOpenDisplay(display.c_str()))
+    {
+        if (x_) {
+            XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+            XSync(x_, False);
+        }
+    }
+    ~IconifyWatch()
+    {
+        if (x_)
+            XCloseDisplay(x_);
+    }
+    IconifyWatch(const IconifyWatch &) = delete;
+    IconifyWatch &operator=(const IconifyWatch &) = delete;
+
+    bool Asked(Window window)
+    {
+        return x_ && WaitFor([&] {
+            const Atom change = XInternAtom(x_, "WM_CHANGE_STATE", False);
+            while (XPending(x_)) {
+                XEvent e;
+                XNextEvent(x_, &e);
+                if (e.type == ClientMessage && e.xclient.message_type == change && e.xclient.window == window &&
+                    e.xclient.data.l[0] == IconicState)
+                    return true;
+            }
+            return false;
+        }, 5s);
+    }
+
+private:
+    Display *x_;
+};
+
+TEST_F(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
+{
+    PrepareStore(QuickAndManual);
+    const auto before = DecodePlayer(ReadStore(store).First("plyr"));
+    ASSERT_NE(before, nullptr);
+    Start();
+    table = Layout();
+    ASSERT_EQ(table.game, kKlondike);
+    const auto until = [&](const std::function<bool(const TableLayout &)> &wanted) {
+        table = WaitForLayout(wanted);
+    };
+    // A window the command opened, closed by its key.
+    const auto closesWithReturn = [&](const std::string &what) {
+        Window shown = 0;
+        ASSERT_TRUE(WaitFor([&] { return (shown = program->OtherWindow()) != 0; }, 10s)) << what << " shows nothing";
+        std::this_thread::sleep_for(200ms);
+        program->Xdotool("windowfocus --sync " + std::to_string(shown) + " key Return");
+        EXPECT_TRUE(WaitFor([&] { return program->OtherWindow() == 0; }, 10s)) << what << " stays";
+    };
+
+    // File: a new deal; the deal replayed from its start after a stock deal.
+    const uint32_t first = table.seed;
+    Choose(kFileMenu, kNewDeal);
+    until([&](const TableLayout &l) { return l.seed != first && l.CardsOnTable() == 52; });
+    const TableLayout dealt = table;
+    Click(table.Pile(1).cards.back().box);
+    until([](const TableLayout &l) { return l.moves > 0; });
+    Choose(kFileMenu, kReplay);
+    until([&](const TableLayout &l) { return l.current == 0; });
+    EXPECT_EQ(table.seed, dealt.seed);
+    EXPECT_EQ(table.Cards(), dealt.Cards());
+
+    // Options: the two check items turn over, as the store shows at the end.
+    for (long item : {203L, 204L}) {
+        if (!table.menu.at(item).enabled)
+            continue; // sound effects need a mixer
+        const bool was = table.menu.at(item).checked;
+        Choose(kOptionsMenu, item);
+        until([&](const TableLayout &l) { return l.menu.at(item).checked != was; });
+    }
+    const bool soundToggled = table.menu.at(204).enabled;
+
+    // Statistics and Help: each opens its window.
+    Choose(kStatisticsMenu, 208);
+    closesWithReturn("Statistics of This Game");
+    Choose(kHelpMenu, 501);
+    closesWithReturn("About");
+    Choose(kHelpMenu, 503);
+    closesWithReturn("Quick Reference");
+
+    // Game: FreeCell and back to Klondike, in the title too. The deal
+    // played above is given up first.
+    Choose(kGameMenu, kFreeCellItem);
+    Answer("Return");
+    closesWithReturn("the statistics of the deal given up");
+    until([](const TableLayout &l) { return l.game == kFreeCell && l.CardsOnTable() == 52; });
+    EXPECT_NE(program->Title().find("FreeCell"), std::string::npos) << program->Title();
+
+    // A held rank key (0 for the ten) shows that rank's cards, all face up
+    // in FreeCell, and lets them be when released.
+    const int height = table.height;
+    TableLook plain;
+    ASSERT_TRUE(program->WaitForTable(height, [](const TableLook &) { return true; }, &plain));
+    for (const char *key : {"a", "2", "3", "4", "5", "6", "7", "8", "9", "0", "j", "q", "k"}) {
+        TableLook look;
+        program->Xdotool(At(table.width / 2, height - 10) + " keydown " + key);
+        EXPECT_TRUE(program->WaitForTable(height, [&](const TableLook &l) { return l.pixels != plain.pixels; }, &look))
+            << key << " shows nothing";
+        program->Xdotool("keyup " + std::string(key));
+        EXPECT_TRUE(program->WaitForTable(height, [&](const TableLook &l) { return l.pixels == plain.pixels; }, &look))
+            << key << " stays shown";
+    }
+
+    Choose(kGameMenu, kKlondikeItem);
+    until([](const TableLayout &l) { return l.game == kKlondike && l.CardsOnTable() == 52; });
+    EXPECT_NE(program->Title().find("Klondike"), std::string::npos) << program->Title();
+
+    // Control-Z asks for the window to be iconified.
+    IconifyWatch watch(server->Name());
+    Key("ctrl+z");
+    EXPECT_TRUE(watch.Asked(program->MainWindow()));
+
+    // File, Quit: the program ends and keeps the options changed above.
+    Choose(kFileMenu, kQuit);
+    EXPECT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+    program.reset();
+    const auto after = DecodePlayer(ReadStore(store).First("plyr"));
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->fShowPlayableCards, before->fShowPlayableCards);
+    if (soundToggled) {
+        EXPECT_NE(after->fSoundOn, before->fSoundOn);
+    }
+}
+
 } // namespace
