@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,6 +183,18 @@ bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
 
 namespace {
 
+// The library takes the characters per pixel of the values line (the first
+// string: width, height, colours, characters per pixel) on trust and reads
+// that many for every colour, past the end of the text if need be.
+bool CharsPerPixelFit(const char *text)
+{
+    constexpr unsigned kMostCharsPerPixel = 8;
+    const char *values = std::strchr(text, '"');
+    unsigned width = 0, height = 0, colours = 0, chars = 0;
+    return values && std::sscanf(values + 1, "%u %u %u %u", &width, &height, &colours, &chars) == 4 && chars >= 1 &&
+           chars <= kMostCharsPerPixel;
+}
+
 bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
 {
     XpmImage image;
@@ -193,6 +206,10 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
     gsize length = 0;
     if (!g_file_get_contents(path, &text, &length, nullptr))
         return false;
+    if (!CharsPerPixelFit(text)) {
+        g_free(text);
+        return false;
+    }
     // The library's reader of a text in memory runs on past the text's end
     // when a comment is left open; a closing mark after the end stops it.
     static constexpr char kGuard[] = "\0*/";
