@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace fuzzinput {
 
@@ -72,6 +75,20 @@ inline void Expect(bool holds, const char *what)
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
     }
+}
+
+// A record that was taken encodes to bytes that are taken again and encode
+// to the same bytes. `taken` says whether Decode took its input.
+template <class Record, class Taken>
+void ExpectRoundTrip(const Record &record, Taken taken)
+{
+    constexpr size_t kSize = Record::kRecordSize;
+    std::vector<uint8_t> once(kSize), twice(kSize);
+    record.Encode(std::span<uint8_t, kSize>(once.data(), kSize));
+    auto again = std::make_unique<Record>();
+    Expect(taken(again->Decode(once)), "an encoded record is taken");
+    again->Encode(std::span<uint8_t, kSize>(twice.data(), kSize));
+    Expect(once == twice, "a record encodes the same after a round trip");
 }
 
 } // namespace fuzzinput

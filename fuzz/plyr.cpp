@@ -34,11 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < player->fNumSongs; ++i)
         Expect(Terminated(player->fSongNames[i]), "a song name ends inside its field");
 
-    std::vector<uint8_t> once(CPlayer::kRecordSize), twice(CPlayer::kRecordSize);
-    player->Encode(std::span<uint8_t, CPlayer::kRecordSize>(once.data(), once.size()));
-    auto again = std::make_unique<CPlayer>();
-    Expect(again->Decode(once), "an encoded record is taken");
-    again->Encode(std::span<uint8_t, CPlayer::kRecordSize>(twice.data(), twice.size()));
-    Expect(once == twice, "a record encodes the same after a round trip");
+    fuzzinput::ExpectRoundTrip(*player, [](bool taken) { return taken; });
     return 0;
 }

@@ -27,11 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < record->fNumBackgroundPaths; ++i)
         Expect(std::strlen(record->fBackgroundPaths[i].data()) < TAVPrefsRecord::kPathSize, "a path is terminated");
 
-    std::vector<uint8_t> once(TAVPrefsRecord::kRecordSize), twice(TAVPrefsRecord::kRecordSize);
-    record->Encode(std::span<uint8_t, TAVPrefsRecord::kRecordSize>(once.data(), once.size()));
-    auto again = std::make_unique<TAVPrefsRecord>();
-    Expect(again->Decode(once), "an encoded record is taken");
-    again->Encode(std::span<uint8_t, TAVPrefsRecord::kRecordSize>(twice.data(), twice.size()));
-    Expect(once == twice, "a record encodes the same after a round trip");
+    fuzzinput::ExpectRoundTrip(*record, [](bool taken) { return taken; });
     return 0;
 }

@@ -21,12 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CSavedGame saved;
     if (saved.Decode(std::span<const uint8_t>(data, size)) != SavedGameFault::None)
         return 0;
-    std::vector<uint8_t> once(CSavedGame::kRecordSize), twice(CSavedGame::kRecordSize);
-    saved.Encode(std::span<uint8_t, CSavedGame::kRecordSize>(once.data(), once.size()));
-    CSavedGame again;
-    Expect(again.Decode(once) == SavedGameFault::None, "an encoded record is taken");
-    again.Encode(std::span<uint8_t, CSavedGame::kRecordSize>(twice.data(), twice.size()));
-    Expect(once == twice, "a record encodes the same after a round trip");
+    fuzzinput::ExpectRoundTrip(saved, [](SavedGameFault fault) { return fault == SavedGameFault::None; });
 
     // The program restores whichever of its two games the record names.
     gSavedGame = saved;
