@@ -49,12 +49,15 @@ xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
       }
       function unit(u) { return u == "us" ? "µs" : u }
       function number(v) {
+        v += 0
         if (v >= 1e6) return sprintf("%.3g M", v / 1e6)
         if (v >= 1e4) return sprintf("%.0f", v)
         return sprintf("%.3g", v)
       }
       /^name,/ { columns = split_csv($0, head); started = 1; next }
-      !started { next }
+      # Rows start with the quoted benchmark name; anything else is the
+      # program talking on its standard output.
+      !started || !/^"/ { next }
       {
         split_csv($0, f)
         for (i = 1; i <= columns; ++i) v[head[i]] = f[i]

@@ -249,10 +249,10 @@ protected:
         const int x1 = x0 + onto.left - b.left, y1 = y0 + onto.top - b.top;
         std::string steps = At(x0, y0) + " mousedown 1";
         for (int i = 1; i <= 2; ++i)
-            steps += " sleep 0.02 " + At(x0 + (x1 - x0) * i / 2, y0 + (y1 - y0) * i / 2);
+            steps += " sleep 0.01 " + At(x0 + (x1 - x0) * i / 2, y0 + (y1 - y0) * i / 2);
         // The program takes in the last motion, and shows where the card
         // would land, before the release.
-        program->Xdotool(steps + " sleep 0.04 mouseup 1");
+        program->Xdotool(steps + " sleep 0.03 mouseup 1");
     }
     // Where a card dropped on a pile goes: on its top card, or its empty slot.
     static Box Onto(const LaidPile &pile) { return pile.cards.empty() ? pile.slot : pile.cards.back().box; }
