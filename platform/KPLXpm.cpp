@@ -183,16 +183,20 @@ bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
 
 namespace {
 
-// The library takes the characters per pixel of the values line (the first
-// string: width, height, colours, characters per pixel) on trust and reads
-// that many for every colour, past the end of the text if need be.
-bool CharsPerPixelFit(const char *text)
+// The library takes the values line (the first string: width, height,
+// colours, characters per pixel) on trust: it reads that many characters for
+// every colour, past the end of the text if need be, and sets aside memory
+// for every pixel before it reads one.
+bool ValuesFit(const char *text)
 {
     constexpr unsigned kMostCharsPerPixel = 8;
+    constexpr uint64_t kMostPixels = 4096 * 4096;
+    constexpr unsigned kMostColours = 1u << 20;
     const char *values = std::strchr(text, '"');
     unsigned width = 0, height = 0, colours = 0, chars = 0;
     return values && std::sscanf(values + 1, "%u %u %u %u", &width, &height, &colours, &chars) == 4 && chars >= 1 &&
-           chars <= kMostCharsPerPixel;
+           chars <= kMostCharsPerPixel && static_cast<uint64_t>(width) * height <= kMostPixels &&
+           colours <= kMostColours;
 }
 
 bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
@@ -206,7 +210,7 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
     gsize length = 0;
     if (!g_file_get_contents(path, &text, &length, nullptr))
         return false;
-    if (!CharsPerPixelFit(text)) {
+    if (!ValuesFit(text)) {
         g_free(text);
         return false;
     }

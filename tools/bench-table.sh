@@ -51,7 +51,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
       function number(v) {
         v += 0
         if (v >= 1e6) return sprintf("%.3g M", v / 1e6)
-        if (v >= 1e4) return sprintf("%.0f", v)
+        if (v >= 1e3) return sprintf("%.0f", v)
         return sprintf("%.3g", v)
       }
       /^name,/ { columns = split_csv($0, head); started = 1; next }
