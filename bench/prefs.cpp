@@ -40,6 +40,7 @@ public:
     void SetStartTime(uint32_t s) override { start_ = s; }
     int16_t WinScore() const override { return 52; }
     int16_t Score() override { return 0; }
+    bool IsScoreBetter(int16_t a, int16_t b) override { return a > b; }
     int16_t NumPiles() const override { return 13; }
     int16_t PileCapacity(int16_t) const override { return 104; }
     int16_t CardCount(int16_t pile) const override { return pile >= 6 && pile <= 13 ? (pile <= 9 ? 7 : 6) : 0; }

@@ -6,6 +6,9 @@
 #
 #   bench/startup.sh [build-dir] [runs]     (default: build, 5 runs)
 #
+# TAV_ARGS adds options to the program's command line: compare a run with
+# sound (the dummy audio driver) against TAV_ARGS=-s, which opens no mixer.
+#
 # Needs Xvfb, a C compiler and libX11; uses a temporary HOME, so every run is
 # a first start with the new player's defaults. Each run deals another random
 # deal: when its autoplay sends cards home at the deal, their flights and the
@@ -189,7 +192,7 @@ read -r display <"$work/display"
 export DISPLAY=":$display"
 export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
 
-echo "program: $tav"
+echo "program: $tav ${TAV_ARGS:-}"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"
 printf '%-5s %10s %12s %15s %9s %9s\n' run "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
 times=()
@@ -198,7 +201,8 @@ psses=()
 for i in $(seq 1 "$runs"); do
   home="$work/home$i"
   mkdir -p "$home"
-  line=$(HOME="$home" "$work/watch" "$tav")
+  # shellcheck disable=SC2086 # the options are words
+  line=$(HOME="$home" "$work/watch" "$tav" ${TAV_ARGS:-})
   read -r mapped cards complete pss rss <<<"$line"
   awk -v i="$i" -v m="$mapped" -v c="$cards" -v t="$complete" -v p="$pss" -v r="$rss" \
     'BEGIN { printf "%-5s %10s %12s %15s %9.1f %9.1f\n", i, m, c, t, p / 1024, r / 1024 }'

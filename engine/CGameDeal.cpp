@@ -15,6 +15,7 @@ uint32_t CGameDeal::StartTime() const { return fGame->fStartTime; }
 void CGameDeal::SetStartTime(uint32_t seconds) { fGame->fStartTime = seconds; }
 int16_t CGameDeal::WinScore() const { return fGame->fWinScore; }
 int16_t CGameDeal::Score() { return fGame->Score(); }
+bool CGameDeal::IsScoreBetter(int16_t a, int16_t b) { return fGame->IsScoreBetter(a, b); }
 
 int16_t CGameDeal::NumPiles() const
 {

@@ -22,6 +22,7 @@ public:
     void SetStartTime(uint32_t seconds) override;
     int16_t WinScore() const override;
     int16_t Score() override;
+    bool IsScoreBetter(int16_t a, int16_t b) override;
 
     int16_t NumPiles() const override;
     int16_t PileCapacity(int16_t pile) const override;

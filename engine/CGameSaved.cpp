@@ -20,6 +20,7 @@ void CGame::ReadGame()
     // deal from the saved seed.
     if (!gSavedGame.ApplyToDeal(deal)) {
         g_message("The saved deal does not fit the piles of %s; a new deal is dealt.", fName);
+        TellSavedDealLost();
         Deal();
     }
 }

@@ -7,10 +7,12 @@
 
 #include <glib.h>
 
+#include "CChallengeGame.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "KPLUtilities.h"
 #include "TAVDeal.h"
+#include "TAVShellHooks.h"
 #include "TAVRecordLink.h"
 #include "TAVSharedState.h"
 
@@ -179,6 +181,13 @@ void CSavedGame::WriteFile()
         VDebugStr("Error in CSavedGame::WriteFile - Error #%d", err);
 }
 
+void TellSavedDealLost()
+{
+    constexpr int16_t kSavedDealLost = 27;
+    if (GetShellHooks().showError)
+        GetShellHooks().showError(kSavedDealLost);
+}
+
 void CSavedGame::Load()
 {
     const TAVRecordLink &link = GetRecordLink();
@@ -194,6 +203,10 @@ void CSavedGame::Load()
         } else if (SavedGameFault fault = Decode(bytes); fault != SavedGameFault::None) {
             g_message("The saved deal is damaged (fault %d); a new deal is dealt.", static_cast<int>(fault));
             ISavedGame();
+            TellSavedDealLost();
+        } else {
+            gChallengeFileSpec.SetFileName(fChallengePath.data());
+            gChallengeFileSpec.SetFileType(fChallengeType);
         }
     } else {
         fGameIndex = gGameChoice;
@@ -223,6 +236,10 @@ void CSavedGame::TakeFromDeal(const TAVDeal &deal)
     fCheated = deal.Cheated();
     fCheatCount = deal.CheatCount();
     fChallenge = gPlayingChallengeGame;
+    const auto path = gChallengeFileSpec.PathBytes();
+    std::copy(path.begin(), path.end(), fChallengePath.begin());
+    fChallengePath.back() = '\0';
+    fChallengeType = gChallengeFileSpec.GetFileType();
 }
 
 bool CSavedGame::ApplyToDeal(TAVDeal &deal) const

@@ -45,9 +45,10 @@ public:
     // "No Game", no cards, no seed, not won, not cheated, no challenge; the
     // game index, the winnable flag and the challenge path stay.
     void ISavedGame();
-    // Reads the current player's 'save' record; a missing or damaged record
-    // leaves "No Game", so a new deal is dealt. Without a player's key only
-    // the game index is taken from gGameChoice.
+    // Reads the current player's 'save' record, and gives its challenge file
+    // to gChallengeFileSpec; a missing or damaged record leaves "No Game", so
+    // a new deal is dealt. Without a player's key only the game index is
+    // taken from gGameChoice.
     void Load();
     // Writes the record under the player's key, drawing a key first when the
     // player has none.
@@ -62,7 +63,7 @@ public:
     SavedGameFault Decode(std::span<const uint8_t> in);
 
     // Fills this object from the deal (its piles, seed and flags) with the
-    // game index gGameChoice.
+    // game index gGameChoice and the challenge file of gChallengeFileSpec.
     void TakeFromDeal(const TAVDeal &deal);
     // Lays the saved cards out on the deal's piles and gives it the seed and
     // the cheat state. False, with the deal untouched, when the saved piles do
@@ -86,3 +87,6 @@ extern CSavedGame gSavedGame;
 
 // Fills gSavedGame from the current deal and writes it; nothing without a deal.
 void SaveDealInProgress();
+// Tells the player that the saved deal could not be used and a new one is
+// dealt (error message 27).
+void TellSavedDealLost();

@@ -1,6 +1,7 @@
 #include "CTimer.h"
 
 #include "KPLUtilities.h"
+#include "TAVCounters.h"
 #include "TAVDeal.h"
 #include "TAVRecordLink.h"
 #include "TAVSecondsClock.h"
@@ -61,5 +62,5 @@ void CTimer::Bank(uint32_t now)
     }
     const auto &bank = GetRecordLink().bankedSeconds;
     if (uint32_t *banked = bank ? bank() : nullptr)
-        *banked += static_cast<uint32_t>(elapsed);
+        AddSaturating(*banked, elapsed);
 }

@@ -6,6 +6,7 @@
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "KPLUtilities.h"
+#include "TAVCounters.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVShellHooks.h"
@@ -170,7 +171,7 @@ void CUndoManager::DropHistory()
 void CUndoManager::Undo()
 {
     for (;;) {
-        ++*fUndoCounter;
+        AddSaturating(*fUndoCounter, 1);
         gDoingUndo = 1;
         uint8_t again = 0;
         if (fNumMoves > 0 && fCurrent >= 1 && fCurrent <= fNumMoves) {
@@ -197,7 +198,7 @@ void CUndoManager::Redo()
     for (;;) {
         if (fCurrent >= fNumMoves)
             break;
-        --*fUndoCounter;
+        AddSaturating(*fUndoCounter, -1);
         gDoingUndo = 1;
         int position = fCurrent + 1;
         if (!FitsForRedo(fMoves[position])) {
@@ -253,7 +254,7 @@ int32_t CUndoManager::IsThisAForceMove(int16_t position) const
 
 void CUndoManager::ResetUndoPointer()
 {
-    *fUndoCounter += fCurrent;
+    AddSaturating(*fUndoCounter, fCurrent);
     gDoingUndo = 1;
     fCurrent = 0;
     if (fNumMoves > 0 && !gAutoPlayUpOn && fAutoplayAtDeal == 1 && gGame) {

@@ -64,8 +64,8 @@ public:
     void Load(KPLKeyFile &file, int16_t undoKey, int16_t numPiles);
 
     // The player's counter of undos in this deal; null counts into the manager.
-    void SetUndoCounter(int32_t *counter) { fUndoCounter = counter ? counter : &fOwnUndoCounter; }
-    int32_t UndosThisGame() const { return *fUndoCounter; }
+    void SetUndoCounter(uint32_t *counter) { fUndoCounter = counter ? counter : &fOwnUndoCounter; }
+    uint32_t UndosThisGame() const { return *fUndoCounter; }
 
     int16_t GetNumMoves() const { return fNumMoves; }
     int16_t GetCurrent() const { return fCurrent; }
@@ -87,8 +87,8 @@ private:
     void DropHistory();
 
     std::vector<CUndo> fMoves; // fCapacity + 1 entries; entry 0 unused
-    int32_t fOwnUndoCounter = 0;
-    int32_t *fUndoCounter = &fOwnUndoCounter;
+    uint32_t fOwnUndoCounter = 0;
+    uint32_t *fUndoCounter = &fOwnUndoCounter;
 };
 
 extern CUndoManager gUndoManager;

@@ -1,7 +1,8 @@
 #include "TAVBackground.h"
 
-#include <cstdio>
-#include <string>
+#include <utility>
+
+#include <glib.h>
 
 #include "CBackgroundManager.h"
 #include "KPLResourceDB.h"
@@ -15,19 +16,6 @@ int16_t gBGError = 0;
 
 namespace {
 constexpr int16_t kNoBackgroundError = 15;
-
-// "name rrrr gggg bbbb rrrr gggg bbbb": the top and the bottom colour.
-bool ParseGradient(const char *text, KPLColor *top, KPLColor *bottom)
-{
-    char name[256];
-    unsigned short c[6];
-    if (!text || std::sscanf(text, "%255s %hx %hx %hx %hx %hx %hx", name, &c[0], &c[1], &c[2], &c[3], &c[4],
-                             &c[5]) != 7)
-        return false;
-    *top = {c[0], c[1], c[2]};
-    *bottom = {c[3], c[4], c[5]};
-    return true;
-}
 } // namespace
 
 void BackgroundOffView::DoDraw()
@@ -41,6 +29,14 @@ void BackgroundOffView::DoDraw()
         if (gBGManager.OpenNamedBackground(type, name) != 0) {
             gBGError = kNoBackgroundError;
             VDebugStr("Couldn't read in background - %s", name);
+            static bool told = false;
+            if (!std::exchange(told, true))
+                g_warning("No table background could be read; the table is plain");
+            // A plain table, not what an earlier background left behind.
+            KPLColor plain = kPlainTableColour;
+            SetForeColor(&plain);
+            KPLRect all = bounds;
+            Paint(&all);
             return;
         }
     }
@@ -57,16 +53,11 @@ void BackgroundOffView::DrawBackground(KPLRect *r)
     if (gBGManager.fOpenType == kBGGradient) {
         char *text = nullptr;
         KPLColor top, bottom;
-        if (GetStringResource(info->fResID, &text) && ParseGradient(text, &top, &bottom))
+        if (GetStringResource(info->fResID, &text) && ParseGradientText(text, nullptr, &top, &bottom))
             DoGradient(&top, &bottom, r);
         return;
     }
-    KPLPicture picture;
-    if (info->fFileIndex == -1) {
-        picture.Load(info->fResID);
-    } else if (const char *path = gBGManager.GetFilePath(info->fFileIndex)) {
-        picture.LoadFromFile(path);
-    }
+    KPLPicture &picture = PictureOf(*info);
     const int16_t w = static_cast<int16_t>(picture.frame.Width());
     const int16_t h = static_cast<int16_t>(picture.frame.Height());
     if (w <= 0 || h <= 0)
@@ -83,6 +74,26 @@ void BackgroundOffView::DrawBackground(KPLRect *r)
             NextCursor();
         }
     }
+}
+
+KPLPicture &BackgroundOffView::PictureOf(const BGInfo &info)
+{
+    const char *path = info.fFileIndex == -1 ? nullptr : gBGManager.GetFilePath(info.fFileIndex);
+    std::string source = path ? path : "";
+    if (info.fFileIndex == -1)
+        source.append("#").append(std::to_string(info.fResID));
+    if (source == fPictureSource && fPicture.HasBits())
+        return fPicture;
+    fPicture.Reset();
+    fPicture.frame = {};
+    fPictureSource.clear();
+    if (info.fFileIndex == -1)
+        fPicture.Load(info.fResID);
+    else if (path)
+        fPicture.LoadFromFile(path);
+    if (fPicture.HasBits())
+        fPictureSource = source;
+    return fPicture;
 }
 
 void BackgroundOffView::DoGradient(KPLColor *top, KPLColor *bottom, KPLRect *r)
@@ -105,23 +116,23 @@ void BackgroundOffView::DoGradient(KPLColor *top, KPLColor *bottom, KPLRect *r)
     gErrorCode = earlier != 0 ? earlier : gErrorCode;
 }
 
+KPLColor GradientColourAt(const KPLColor &top, const KPLColor &bottom, int16_t height, int16_t y)
+{
+    if (height <= 0)
+        return top;
+    auto at = [height, y](uint16_t from, uint16_t to) {
+        const auto step = static_cast<int16_t>((static_cast<int32_t>(to) - static_cast<int32_t>(from)) / height);
+        return static_cast<uint16_t>(from + step * y);
+    };
+    return {at(top.red, bottom.red), at(top.green, bottom.green), at(top.blue, bottom.blue)};
+}
+
 void GradientOffView::DrawGradientLine()
 {
     const int16_t height = static_cast<int16_t>(bounds.Height());
-    if (height <= 0)
-        return;
-    auto step = [height](uint16_t from, uint16_t to) {
-        return static_cast<int16_t>((static_cast<int32_t>(to) - static_cast<int32_t>(from)) / height);
-    };
-    const int16_t dr = step(fTopColor.red, fBottomColor.red);
-    const int16_t dg = step(fTopColor.green, fBottomColor.green);
-    const int16_t db = step(fTopColor.blue, fBottomColor.blue);
-    KPLColor c = fTopColor;
     for (int16_t y = bounds.top; y < bounds.bottom; ++y) {
+        KPLColor c = GradientColourAt(fTopColor, fBottomColor, height, static_cast<int16_t>(y - bounds.top));
         Set1Pixel(bounds.left, y, &c);
-        c.red = static_cast<uint16_t>(c.red + dr);
-        c.green = static_cast<uint16_t>(c.green + dg);
-        c.blue = static_cast<uint16_t>(c.blue + db);
     }
 }
 

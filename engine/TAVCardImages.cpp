@@ -65,6 +65,7 @@ void CardsOffView::DoDraw()
     if (gCrazyViveraEasterEggOn == 1) {
         KPLImage face;
         face.Load(gDepth, kHiddenFacePictID);
+        fFacesMissing = !face.HasBits();
         fLastPictID = kHiddenFacePictID;
         fLastCardWidth = gCardWidth;
         // Every band, so that a highlighted card shows the hidden face too.
@@ -99,6 +100,8 @@ void CardsOffView::EnsureBand(int band)
     const int16_t bandHeight = static_cast<int16_t>(kRowsPerBand * gCardHeight);
     KPLPicture sheet;
     sheet.Load(ids[band]);
+    if (band == 0)
+        fFacesMissing = !sheet.HasBits();
     KPLRect dst{static_cast<int16_t>(band * bandHeight), 0, static_cast<int16_t>((band + 1) * bandHeight),
                 static_cast<int16_t>(kColumns * gCardWidth)};
     Draw(&sheet, &dst);

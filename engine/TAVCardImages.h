@@ -56,6 +56,7 @@ public:
 
     int16_t fLastPictID = -1;   // picture the cache holds (-1 none yet)
     int16_t fLastCardWidth = 0; // card width it was drawn at
+    bool fFacesMissing = false; // the faces' picture could not be read: the cache shows none
 
 private:
     void FrameBand(int band);

@@ -21,6 +21,8 @@ public:
     virtual void SetStartTime(uint32_t seconds) = 0;
     virtual int16_t WinScore() const = 0;
     virtual int16_t Score() = 0;
+    // The game's judgement of two scores: a better than b.
+    virtual bool IsScoreBetter(int16_t a, int16_t b) = 0;
 
     // Piles 1 to NumPiles, cards 1 to CardCount, at most PileCapacity each.
     virtual int16_t NumPiles() const = 0;

@@ -15,6 +15,10 @@ struct TAVRecordLink {
     // The current player's fSavedGameKey and fBankedSeconds; null without a player.
     std::function<int16_t *()> savedGameKey;
     std::function<uint32_t *()> bankedSeconds;
+    // The current player's name and games recorded of a game index (on
+    // winnable deals or normal ones); null and 0 without a player.
+    std::function<const char *()> playerName;
+    std::function<uint32_t(int16_t game, bool winnable)> gamesPlayed;
     // Writes every preference record as it stands (before a winnable list changes).
     std::function<void()> savePrefsData;
 };

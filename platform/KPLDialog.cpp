@@ -1,5 +1,6 @@
 #include "KPLDialog.h"
 
+#include <set>
 #include <utility>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -11,11 +12,14 @@
 namespace {
 
 KPLDialogIdleHandler sIdleHandler = nullptr;
+// Pictures already reported missing in this run.
+std::set<int16_t> sMissingPicturesReported;
 
 constexpr guint kIdleIntervalMs = 50;
 constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
 const char *const kChildSizeData = "kpl-child-size";
 const char *const kListPercentData = "kpl-list-percents";
+const char *const kChosenHandlerData = "kpl-chosen-handler";
 
 GtkAlign AlignOf(float a)
 {
@@ -24,18 +28,6 @@ GtkAlign AlignOf(float a)
     if (a >= 0.75f)
         return GTK_ALIGN_END;
     return GTK_ALIGN_CENTER;
-}
-
-// Texts come from the resource text file; a byte that is not UTF-8 must not
-// blank the whole label.
-std::string ValidText(const std::string &text)
-{
-    if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr))
-        return text;
-    gchar *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    std::string out = valid;
-    g_free(valid);
-    return out;
 }
 
 gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
@@ -48,6 +40,51 @@ gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
 void RunClickHandler(GtkWidget *, gpointer data)
 {
     (*static_cast<std::function<void()> *>(data))();
+}
+
+// A handler is emptied when its dialog closes: the toolkit may still report
+// changes while it takes the widgets down.
+void RunIndexHandler(GtkComboBox *combo, gpointer data)
+{
+    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
+        handler(gtk_combo_box_get_active(combo));
+}
+
+int FirstSelectedRow(GtkTreeSelection *selection)
+{
+    GtkTreeModel *model = nullptr;
+    GList *rows = gtk_tree_selection_get_selected_rows(selection, &model);
+    int row = -1;
+    if (rows) {
+        const gint *indices = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(rows->data));
+        if (indices)
+            row = indices[0];
+    }
+    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+    return row;
+}
+
+void RunRowHandler(GtkTreeSelection *selection, gpointer data)
+{
+    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
+        handler(FirstSelectedRow(selection));
+}
+
+GtkPolicyType PolicyOf(KPLScrollBar bar)
+{
+    switch (bar) {
+    case KPLScrollBar::kAutomatic:
+        return GTK_POLICY_AUTOMATIC;
+    case KPLScrollBar::kNever:
+        return GTK_POLICY_NEVER;
+    default:
+        return GTK_POLICY_ALWAYS;
+    }
+}
+
+void FollowActive(GtkToggleButton *button, gpointer flag)
+{
+    *static_cast<int32_t *>(flag) = gtk_toggle_button_get_active(button) ? 1 : 0;
 }
 
 void ToggleFlagOf(GtkWidget *, gpointer flag)
@@ -86,6 +123,18 @@ void SettleEvents()
 
 } // namespace
 
+// Texts come from the resource text file; a byte that is not UTF-8 must not
+// blank the whole label.
+std::string KPLValidText(const std::string &text)
+{
+    if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr))
+        return text;
+    gchar *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    std::string out = valid;
+    g_free(valid);
+    return out;
+}
+
 KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue)
 {
     if (keyValue == GDK_KEY_Return && keys == KPLDialogKeys::kOkCancel)
@@ -122,7 +171,7 @@ KPLDialog::KPLDialog(std::string key, KPLDialogKind kind) : fKey(std::move(key))
     if (gKPLWindow && gKPLWindow->window)
         gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gKPLWindow->window));
 
-    gtk_widget_add_events(window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+    gtk_widget_add_events(window, GDK_KEY_RELEASE_MASK);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(FocusChanged), nullptr);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(FocusChanged), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
@@ -138,6 +187,7 @@ KPLDialog::~KPLDialog()
     if (fDelaySource)
         g_source_remove(fDelaySource);
     if (fWindow) {
+        ForgetIndexHandlers();
         g_signal_handlers_disconnect_by_data(fWindow, this);
         gtk_widget_destroy(fWindow);
         g_object_unref(std::exchange(fWindow, nullptr));
@@ -147,7 +197,7 @@ KPLDialog::~KPLDialog()
 void KPLDialog::SetTitle(const std::string &title)
 {
     if (fWindow)
-        gtk_window_set_title(GTK_WINDOW(fWindow), ValidText(title).c_str());
+        gtk_window_set_title(GTK_WINDOW(fWindow), KPLValidText(title).c_str());
 }
 
 void KPLDialog::SetBorderWidth(int16_t width)
@@ -260,7 +310,7 @@ void KPLDialog::AddLabel(const std::string &key, const KPLPlace &place, const st
 {
     if (!fWindow)
         return;
-    GtkWidget *label = gtk_label_new(ValidText(text).c_str());
+    GtkWidget *label = gtk_label_new(KPLValidText(text).c_str());
     gtk_label_set_xalign(GTK_LABEL(label), xAlign);
     gtk_label_set_yalign(GTK_LABEL(label), yAlign);
     Place(key, label, place);
@@ -270,13 +320,103 @@ void KPLDialog::AddPicture(const std::string &key, const KPLPlace &place, int16_
 {
     if (!fWindow)
         return;
-    GdkPixbuf *pixbuf = LoadPixmap(pictureId, withMask);
-    if (!pixbuf)
-        g_error("Couldn't create pixmap");
-    GtkWidget *image = gtk_image_new_from_pixbuf(pixbuf);
-    g_object_unref(pixbuf);
-    g_object_set_data(G_OBJECT(image), kKPLPictureIdData, GINT_TO_POINTER(pictureId));
+    GtkWidget *image = gtk_image_new();
     Place(key, image, place);
+    SetPicture(key, pictureId, withMask);
+}
+
+GdkPixbuf *KPLDialog::PictureOf(int16_t pictureId, bool withMask) const
+{
+    GdkPixbuf *pixbuf = LoadPixmap(pictureId, withMask);
+    if (pixbuf)
+        return pixbuf;
+    if (!fMissingPictureEmpty)
+        g_error("Couldn't create pixmap");
+    if (sMissingPicturesReported.insert(pictureId).second)
+        g_warning("Couldn't create pixmap %d; the dialog shows none", pictureId);
+    return nullptr;
+}
+
+void KPLDialog::SetPicture(const std::string &key, int16_t pictureId, bool withMask)
+{
+    GtkWidget *image = Widget(key);
+    if (!image || !GTK_IS_IMAGE(image))
+        return;
+    GdkPixbuf *pixbuf = PictureOf(pictureId, withMask);
+    if (pixbuf) {
+        gtk_image_set_from_pixbuf(GTK_IMAGE(image), pixbuf);
+        g_object_unref(pixbuf);
+    } else {
+        gtk_image_clear(GTK_IMAGE(image));
+    }
+    g_object_set_data(G_OBJECT(image), kKPLPictureIdData, GINT_TO_POINTER(pixbuf ? pictureId : 0));
+}
+
+void KPLDialog::SetShown(const std::string &key, bool shown)
+{
+    if (GtkWidget *w = Widget(key))
+        gtk_widget_set_visible(w, shown);
+}
+
+void KPLDialog::SetSensitive(const std::string &key, bool sensitive)
+{
+    if (GtkWidget *w = Widget(key))
+        gtk_widget_set_sensitive(w, sensitive);
+}
+
+void KPLDialog::SetTooltip(const std::string &key, const std::string &text)
+{
+    if (GtkWidget *w = Widget(key))
+        gtk_widget_set_tooltip_text(w, KPLValidText(text).c_str());
+}
+
+std::function<void(int)> *KPLDialog::KeepIndexHandler(std::function<void(int)> handler)
+{
+    return fIndexHandlers.emplace_back(std::make_unique<std::function<void(int)>>(std::move(handler))).get();
+}
+
+void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const std::vector<std::string> &items,
+                            int active, std::function<void(int)> chosen)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *combo = gtk_combo_box_text_new();
+    for (const std::string &item : items)
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), KPLValidText(item).c_str());
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
+    std::function<void(int)> *handler = KeepIndexHandler(std::move(chosen));
+    g_object_set_data(G_OBJECT(combo), kChosenHandlerData, handler);
+    g_signal_connect(combo, "changed", G_CALLBACK(RunIndexHandler), handler);
+    Place(key, combo, place);
+}
+
+void KPLDialog::SetComboActive(const std::string &key, int item)
+{
+    GtkWidget *combo = Widget(key);
+    if (!combo || !GTK_IS_COMBO_BOX(combo))
+        return;
+    gpointer handler = g_object_get_data(G_OBJECT(combo), kChosenHandlerData);
+    g_signal_handlers_block_by_func(combo, reinterpret_cast<gpointer>(RunIndexHandler), handler);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), item);
+    g_signal_handlers_unblock_by_func(combo, reinterpret_cast<gpointer>(RunIndexHandler), handler);
+}
+
+void KPLDialog::AddRadioButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                               const std::string &group, int32_t *on)
+{
+    if (!fWindow)
+        return;
+    GtkWidget *member = group.empty() ? nullptr : Widget(group);
+    GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(
+        member && GTK_IS_RADIO_BUTTON(member) ? GTK_RADIO_BUTTON(member) : nullptr, KPLValidText(label).c_str());
+    gtk_widget_set_can_focus(radio, FALSE);
+    Place(key, radio, place);
+    if (on && *on != 0)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), TRUE);
+    if (on) {
+        *on = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(radio)) ? 1 : 0;
+        g_signal_connect(radio, "toggled", G_CALLBACK(FollowActive), on);
+    }
 }
 
 void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const std::string &label,
@@ -290,7 +430,7 @@ void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const s
 {
     if (!fWindow)
         return;
-    GtkWidget *button = gtk_button_new_with_label(ValidText(label).c_str());
+    GtkWidget *button = gtk_button_new_with_label(KPLValidText(label).c_str());
     // The toolkit would activate a focused button on a key press; only the
     // dialog's key release may answer.
     gtk_widget_set_can_focus(button, FALSE);
@@ -306,7 +446,7 @@ void KPLDialog::AddCheckButton(const std::string &key, const KPLPlace &place, co
 {
     if (!fWindow)
         return;
-    GtkWidget *check = gtk_check_button_new_with_label(ValidText(label).c_str());
+    GtkWidget *check = gtk_check_button_new_with_label(KPLValidText(label).c_str());
     gtk_widget_set_can_focus(check, FALSE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), flag && *flag != 0);
     g_signal_connect(check, "toggled", G_CALLBACK(ToggleFlagOf), flag);
@@ -345,12 +485,13 @@ void KPLDialog::AddEventBox(const std::string &key, const KPLPlace &place, bool 
     Place(key, box, place);
 }
 
-void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width, int16_t height)
+void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width, int16_t height,
+                                  KPLScrollBar horizontal, KPLScrollBar vertical)
 {
     if (!fWindow)
         return;
     GtkWidget *scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_ALWAYS, GTK_POLICY_ALWAYS);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), PolicyOf(horizontal), PolicyOf(vertical));
     gtk_widget_set_size_request(scrolled, width, height);
     Place(key, scrolled, place);
 }
@@ -367,7 +508,7 @@ void KPLDialog::AddList(const std::string &key, const KPLPlace &place, const std
     gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(list), TRUE);
     for (size_t i = 0; i < titles.size(); ++i) {
         GtkTreeViewColumn *column = gtk_tree_view_column_new_with_attributes(
-            ValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
+            KPLValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
         if (i < widthPercents.size())
             gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
         gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
@@ -389,7 +530,7 @@ void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::str
     GtkTreeIter row;
     gtk_list_store_append(store, &row);
     for (gint i = 0; i < columns && static_cast<size_t>(i) < cells.size(); ++i)
-        gtk_list_store_set(store, &row, i, ValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
+        gtk_list_store_set(store, &row, i, KPLValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
 }
 
 void KPLDialog::SelectListRow(const std::string &key, int row)
@@ -400,6 +541,29 @@ void KPLDialog::SelectListRow(const std::string &key, int row)
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
     gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), path);
     gtk_tree_path_free(path);
+}
+
+void KPLDialog::ForgetIndexHandlers()
+{
+    for (auto &handler : fIndexHandlers)
+        *handler = nullptr;
+}
+
+int KPLDialog::SelectedListRow(const std::string &key) const
+{
+    GtkWidget *list = Widget(key);
+    if (!list || !GTK_IS_TREE_VIEW(list))
+        return -1;
+    return FirstSelectedRow(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)));
+}
+
+void KPLDialog::OnListRowSelected(const std::string &key, std::function<void(int)> selected)
+{
+    GtkWidget *list = Widget(key);
+    if (!list || !GTK_IS_TREE_VIEW(list))
+        return;
+    g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed", G_CALLBACK(RunRowHandler),
+                     KeepIndexHandler(std::move(selected)));
 }
 
 int32_t KPLDialog::RunModal()
@@ -424,11 +588,44 @@ int32_t KPLDialog::RunModal()
     if (fDelaySource)
         g_source_remove(std::exchange(fDelaySource, 0u));
     const int32_t result = fResult;
+    ForgetIndexHandlers();
     g_signal_handlers_disconnect_by_data(fWindow, this);
     gtk_widget_destroy(fWindow);
     g_object_unref(std::exchange(fWindow, nullptr));
     SettleEvents();
     return result;
+}
+
+void KPLDialog::Open(std::function<void(KPLKeyAnswer)> answered)
+{
+    if (!fWindow)
+        return;
+    fAnswered = std::move(answered);
+    gtk_widget_show(fWindow);
+    gtk_grab_add(fWindow);
+    fIdleSource = g_timeout_add(kIdleIntervalMs, OnIdle, this);
+}
+
+void KPLDialog::Close()
+{
+    if (fIdleSource)
+        g_source_remove(std::exchange(fIdleSource, 0u));
+    if (!fWindow)
+        return;
+    GtkWidget *window = std::exchange(fWindow, nullptr);
+    g_signal_handlers_disconnect_by_data(window, this);
+    gtk_grab_remove(window);
+    gtk_widget_hide(window);
+    // The handler that closes runs inside a signal of this window; the
+    // window goes before any further event is handled.
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer w) -> gboolean {
+            gtk_widget_destroy(GTK_WIDGET(w));
+            g_object_unref(w);
+            return G_SOURCE_REMOVE;
+        },
+        window, nullptr);
 }
 
 void KPLDialog::Quit(bool ok)
@@ -438,12 +635,18 @@ void KPLDialog::Quit(bool ok)
     if (ok)
         fResult = 1;
     fRunning = false;
+    if (fClosing)
+        fClosing(ok);
     gtk_main_quit();
 }
 
 void KPLDialog::Answer(KPLKeyAnswer answer)
 {
-    if (answer != KPLKeyAnswer::kNothing)
+    if (answer == KPLKeyAnswer::kNothing)
+        return;
+    if (fAnswered)
+        fAnswered(answer);
+    else
         Quit(answer == KPLKeyAnswer::kOk);
 }
 
@@ -452,17 +655,26 @@ void KPLDialog::EnableInput()
     fInputEnabled = true;
 }
 
+// A focused control would take the press of an answering key for itself
+// (a drop-down list opens on Return): only the release answers, and only
+// after its press came to the dialog, so that the release of the key that
+// opened the dialog (Return on a menu item) does not answer it.
 int KPLDialog::OnKeyPress(GtkWidget *, void *event, void *self)
 {
-    static_cast<KPLDialog *>(self)->fPressedKey = static_cast<GdkEventKey *>(event)->keyval;
-    return FALSE;
+    auto *dialog = static_cast<KPLDialog *>(self);
+    const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
+    if (KPLDialogKeyAnswer(dialog->fKeys, key) == KPLKeyAnswer::kNothing)
+        return FALSE;
+    dialog->fPressedKey = key;
+    return TRUE;
 }
 
 int KPLDialog::OnKeyRelease(GtkWidget *, void *event, void *self)
 {
     auto *dialog = static_cast<KPLDialog *>(self);
     const uint32_t key = static_cast<GdkEventKey *>(event)->keyval;
-    if (!dialog->fInputEnabled || key != std::exchange(dialog->fPressedKey, 0))
+    const bool pressedHere = std::exchange(dialog->fPressedKey, 0u) == key;
+    if (!dialog->fInputEnabled || !pressedHere)
         return FALSE;
     const KPLKeyAnswer answer = KPLDialogKeyAnswer(dialog->fKeys, key);
     dialog->Answer(answer);
@@ -479,10 +691,10 @@ int KPLDialog::OnButtonRelease(GtkWidget *, void *, void *self)
 }
 
 // The window manager's close ends the dialog like Cancel; the window itself
-// is destroyed after the loop.
+// is destroyed after the loop, or by the answer of a dialog without one.
 int KPLDialog::OnDelete(GtkWidget *, void *, void *self)
 {
-    static_cast<KPLDialog *>(self)->Quit(false);
+    static_cast<KPLDialog *>(self)->Answer(KPLKeyAnswer::kCancel);
     return TRUE;
 }
 

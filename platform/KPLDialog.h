@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "KPLColor.h"
 #include "KPLFileSpec.h" // KPLSetDialogFocusHandler: the focus follow of every dialog
+#include "KPLPixels.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkPixbuf GdkPixbuf;
 
-// What the keys do in a dialog; only the key release decides, never the press.
+// What the keys do in a dialog; only the key release decides, never the
+// press, and only the release of a press the dialog saw.
 enum class KPLDialogKeys : uint8_t {
     kNone,
     kOkCancel, // Return answers OK, Escape Cancel
@@ -24,6 +28,11 @@ enum class KPLKeyAnswer : uint8_t { kNothing, kOk, kCancel };
 
 // The answer a released key gives in a dialog whose keys are `keys`.
 KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue);
+
+// A text as the toolkit can show it: bytes that are not UTF-8 replaced.
+std::string KPLValidText(const std::string &text);
+// The texts of a list's rows (the first column), in order.
+std::vector<std::string> KPLListRows(GtkWidget *list);
 
 // The shared check-box handler: 0 becomes 1, any other value 0.
 void KPLToggleFlag(int32_t *flag);
@@ -62,6 +71,9 @@ enum class KPLDialogKind : uint8_t {
 
 enum class KPLButtonBoxLayout : uint8_t { kDefault, kSpread };
 
+// When a scroll bar of a scrolled window shows.
+enum class KPLScrollBar : uint8_t { kAlways, kAutomatic, kNever };
+
 class KPLDialog {
 public:
     // Creates the window, stored on itself under `key`, centred and
@@ -94,7 +106,8 @@ public:
     void AddLabel(const std::string &key, const KPLPlace &place, const std::string &text,
                   float xAlign = 0.5f, float yAlign = 0.5f);
     // The picture of a pixmap resource id. A picture that cannot be loaded
-    // ends the program ("Couldn't create pixmap", error level).
+    // ends the program ("Couldn't create pixmap", error level) unless the
+    // dialog shows missing pictures empty.
     void AddPicture(const std::string &key, const KPLPlace &place, int16_t pictureId,
                     bool withMask = true);
     // A button that answers OK (the result becomes 1) or closes the dialog.
@@ -112,13 +125,107 @@ public:
     // the dialog.
     void AddEventBox(const std::string &key, const KPLPlace &place, bool closeOnClick);
     void AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width,
-                           int16_t height);
+                           int16_t height, KPLScrollBar horizontal = KPLScrollBar::kAlways,
+                           KPLScrollBar vertical = KPLScrollBar::kAlways);
     // A list of text rows under column titles; the columns take the given
     // per cent of the list's width once it has one.
     void AddList(const std::string &key, const KPLPlace &place,
                  const std::vector<std::string> &titles, const std::vector<int> &widthPercents);
     void AppendListRow(const std::string &key, const std::vector<std::string> &cells);
     void SelectListRow(const std::string &key, int row);
+    // The first selected row of a list, -1 when none.
+    int SelectedListRow(const std::string &key) const;
+    // Runs `selected` with the first selected row (-1 none) whenever the
+    // selection of the list changes.
+    void OnListRowSelected(const std::string &key, std::function<void(int)> selected);
+
+    // A drop-down list of texts showing item `active`; the player's choice
+    // of another item (by the pointer, or by the arrow keys while it has
+    // the focus) runs `chosen` with its index.
+    void AddComboBox(const std::string &key, const KPLPlace &place, const std::vector<std::string> &items,
+                     int active, std::function<void(int)> chosen);
+    // Shows item `item` without running the handler.
+    void SetComboActive(const std::string &key, int item);
+    // A radio button, in the group of the radio button stored under `group`
+    // (a new group when there is none), on when *on is non-zero; *on
+    // follows it: 1 while it is the chosen one of its group, else 0.
+    void AddRadioButton(const std::string &key, const KPLPlace &place, const std::string &label,
+                        const std::string &group, int32_t *on);
+
+    // Puts another picture into the picture stored under `key`.
+    void SetPicture(const std::string &key, int16_t pictureId, bool withMask = true);
+    // Pictures that cannot be loaded are left empty (with one warning per
+    // picture id in a run) instead of ending the program.
+    void ShowMissingPicturesEmpty() { fMissingPictureEmpty = true; }
+    void SetShown(const std::string &key, bool shown);
+    void SetSensitive(const std::string &key, bool sensitive);
+    void SetTooltip(const std::string &key, const std::string &text);
+
+    // Editable controls. A check box that runs `toggled` after each change.
+    void AddCheckButton(const std::string &key, const KPLPlace &place, const std::string &label, bool active,
+                        std::function<void()> toggled);
+    // A one-line text entry of at most maxLength characters.
+    void AddEntry(const std::string &key, const KPLPlace &place, const std::string &text, int16_t maxLength);
+    std::string EntryText(const std::string &key) const;
+    // A horizontal slider from lower to upper showing its value; `changed`
+    // gets every new value while it moves.
+    void AddSlider(const std::string &key, const KPLPlace &place, double lower, double upper, double step,
+                   double value, std::function<void(double)> changed);
+    // A button showing an arrow (stored under arrowKey) pointing right or left.
+    void AddArrowButton(const std::string &key, const std::string &arrowKey, const KPLPlace &place, bool right,
+                        std::function<void()> clicked);
+    void SetButtonLabel(const std::string &key, const std::string &label);
+    // An integer kept on a child under `name` (0 until set).
+    void SetNumber(const std::string &key, const char *name, int value);
+    int Number(const std::string &key, const char *name) const;
+
+    // Rows of text: a list of one column without a title, in which several
+    // rows can be selected (and dragged to a new place when reorderable).
+    // `selected` gets the row the player just selected.
+    void AddTextList(const std::string &key, const KPLPlace &place, bool reorderable,
+                     std::function<void(int row)> selected);
+    // Puts a row before `row` (at the end when row is negative or past it).
+    void InsertListRow(const std::string &key, int row, const std::string &text, const KPLColor *color = nullptr);
+    void RemoveListRow(const std::string &key, int row);
+    std::vector<std::string> ListRows(const std::string &key) const;
+    // The selected rows in list order.
+    std::vector<int> SelectedListRows(const std::string &key) const;
+
+    // A notebook; its pages are added with AddPictureListPage.
+    void AddNotebook(const std::string &key, const KPLPlace &place);
+    // A page of the notebook under a tab label: a scrolled window (scroll
+    // bars when needed, at least `height` high) holding a single-selection
+    // list of picture rows that scrolls to the row with the focus.
+    void AddPictureListPage(const std::string &notebook, const std::string &scrolledKey,
+                            const std::string &tabKey, const std::string &tabText, const std::string &listKey,
+                            int16_t height);
+    void ShowPage(const std::string &notebook, int page);
+    // `switched` runs with the number of every page the notebook turns to.
+    void OnPageSwitch(const std::string &notebook, std::function<void(int page)> switched);
+    // A row of the list: the picture (none: an empty square of the size)
+    // beside the name, aligned left.
+    void AppendPictureRow(const std::string &list, const KPLPixels *picture, int16_t width, int16_t height,
+                          const std::string &name);
+    // Selects the row and gives it the keyboard focus; -1 clears the selection.
+    void SelectPictureRow(const std::string &list, int row);
+    int SelectedPictureRow(const std::string &list) const; // -1 for none
+    // `selected` runs with the selected row and its name, or with -1 and ""
+    // when the list's selection is cleared.
+    void OnPictureRowSelect(const std::string &list, std::function<void(int row, const std::string &name)> selected);
+    // An area of width x height showing pixels from its top-left, or only its
+    // background while it has none.
+    void AddPixelArea(const std::string &key, const KPLPlace &place, int16_t width, int16_t height);
+    void SetPixelArea(const std::string &key, const KPLPixels *pixels);
+
+    // A dialog that is not modal: shows the window, takes the grab, starts
+    // the dialog tick and returns at once. Keys answer as SetKeys says and the
+    // window manager's close answers Cancel, each through `answered`; a key
+    // answers only when it was also pressed in the dialog, so the release of
+    // the key that opened it does not.
+    void Open(std::function<void(KPLKeyAnswer)> answered);
+    // Ends what Open began: the tick, the grab and the window go (the window
+    // is destroyed once the handler that called Close has returned).
+    void Close();
 
     // The text of a label stored under `key` ("" when there is none).
     std::string LabelText(const std::string &key) const;
@@ -130,9 +237,16 @@ public:
     int32_t RunModal();
     // Ends the running loop; ok stores 1 into the result first.
     void Quit(bool ok);
+    // Runs as the loop is ended, while the children still exist (with true
+    // for OK), so that the dialog can read what the player set.
+    void SetClosing(std::function<void(bool ok)> closing) { fClosing = std::move(closing); }
 
 private:
     void Place(const std::string &key, GtkWidget *child, const KPLPlace &place);
+    // The picture of `pictureId` as the toolkit wants it, or null.
+    GdkPixbuf *PictureOf(int16_t pictureId, bool withMask) const;
+    std::function<void(int)> *KeepIndexHandler(std::function<void(int)> handler);
+    void ForgetIndexHandlers();
     void EnableInput();
     void Answer(KPLKeyAnswer answer);
 
@@ -147,12 +261,15 @@ private:
     std::string fKey;
     GtkWidget *fWindow = nullptr; // owned: one reference, destroyed with the dialog
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
+    uint32_t fPressedKey = 0; // the answering key whose press came last
     std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
+    std::vector<std::unique_ptr<std::function<void(double)>>> fValueHandlers;
+    std::function<void(bool)> fClosing;
+    std::vector<std::unique_ptr<std::function<void(int)>>> fIndexHandlers;
+    bool fMissingPictureEmpty = false;
+    std::function<void(KPLKeyAnswer)> fAnswered; // set while open without a modal loop
     uint32_t fInputDelay = 0;
     bool fInputEnabled = true;
-    // The last key pressed while the dialog was up: only its release answers,
-    // never the release of a key that opened the dialog (Return on a menu item).
-    uint32_t fPressedKey = 0;
     bool fRunning = false;
     int32_t fResult = 0;
     unsigned fIdleSource = 0;

@@ -92,10 +92,15 @@ GdkPixbuf *LoadPixmap(int id, bool withMask)
     std::shared_ptr<KPLBitmap> mask;
     if (!KPLPicturePath(static_cast<int16_t>(id), &path) || !KPLReadXpm(path.c_str(), &pixels, &mask))
         return nullptr;
-    const int w = pixels->Width(), h = pixels->Height();
+    return KPLPixbufOf(*pixels, withMask ? mask.get() : nullptr);
+}
+
+GdkPixbuf *KPLPixbufOf(const KPLPixels &pixels, const KPLBitmap *mask)
+{
+    const int w = pixels.Width(), h = pixels.Height();
     if (w <= 0 || h <= 0)
         return nullptr;
-    GdkPixbuf *pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, withMask, 8, w, h);
+    GdkPixbuf *pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, mask != nullptr, 8, w, h);
     if (!pixbuf)
         return nullptr;
     const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
@@ -103,11 +108,11 @@ GdkPixbuf *LoadPixmap(int id, bool withMask)
     for (int y = 0; y < h; ++y) {
         guchar *out = data + static_cast<size_t>(y) * stride;
         for (int x = 0; x < w; ++x, out += channels) {
-            uint32_t p = pixels->Get(x, y);
+            uint32_t p = pixels.Get(x, y);
             out[0] = static_cast<guchar>(p >> 16);
             out[1] = static_cast<guchar>(p >> 8);
             out[2] = static_cast<guchar>(p);
-            if (withMask)
+            if (mask)
                 out[3] = mask->Get(x, y) ? 255 : 0;
         }
     }

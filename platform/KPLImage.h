@@ -67,3 +67,5 @@ void KPLReadPicturesAhead(std::initializer_list<int16_t> ids);
 // (with alpha from its mask when withMask), or null when it cannot be loaded.
 // The caller owns the reference.
 GdkPixbuf *LoadPixmap(int id, bool withMask = true);
+// The pixels as a new pixbuf, with alpha from the mask when there is one.
+GdkPixbuf *KPLPixbufOf(const KPLPixels &pixels, const KPLBitmap *mask = nullptr);

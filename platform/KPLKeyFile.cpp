@@ -298,20 +298,25 @@ int32_t KPLKeyFile::Open(const char *path, int16_t flags, int16_t, int32_t capac
     fWantWritable = wantWritable;
     fWritable = wantWritable;
     fLockedElsewhere = false;
+    fSystemError = 0;
     if (!(flags & kOpenNoCreate)) {
         if (int32_t result = Create(path, capacity))
             return result;
     }
 
     Descriptor file(::open(path, (fWritable ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        fSystemError = errno;
         return kOpenFailed;
+    }
     // Two copies of the program on one store would overwrite each other's
     // table; the second one gets to read but not to write.
     if (fWritable && ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         file = Descriptor(::open(path, O_RDONLY | O_CLOEXEC));
-        if (!file.IsOpen())
+        if (!file.IsOpen()) {
+            fSystemError = errno;
             return kOpenFailed;
+        }
         fWritable = false;
         fLockedElsewhere = true;
         g_message("Record store %s is in use by another process; opened read-only.", path);
@@ -358,7 +363,7 @@ int32_t KPLKeyFile::Create(const char *path, int32_t capacity)
     // real name, so a program killed half way never leaves a short store
     // behind. A leftover from such a kill is never reused.
     std::string temporary = std::string(path) + ".XXXXXX";
-    Descriptor file(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, 0700));
+    Descriptor file(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, 0600));
     if (!file.IsOpen())
         return CreateInPlace(path, image);
     int32_t result = mywrite(file.Get(), image.data(), tableEnd);
@@ -370,8 +375,10 @@ int32_t KPLKeyFile::Create(const char *path, int32_t capacity)
             result = 0; // made meanwhile by another process: that one stays
         else if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV || error == EMLINK)
             result = CreateInPlace(path, image); // a file system without hard links
-        else
+        else {
+            fSystemError = error;
             result = kCreateFailed;
+        }
     }
     ::unlink(temporary.c_str());
     return result;
@@ -379,9 +386,13 @@ int32_t KPLKeyFile::Create(const char *path, int32_t capacity)
 
 int32_t KPLKeyFile::CreateInPlace(const char *path, const std::vector<uint8_t> &image)
 {
-    Descriptor file(::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
-    if (!file.IsOpen())
-        return errno == EEXIST ? 0 : kCreateFailed;
+    Descriptor file(::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.IsOpen()) {
+        if (errno == EEXIST)
+            return 0;
+        fSystemError = errno;
+        return kCreateFailed;
+    }
     int32_t result = mywrite(file.Get(), image.data(), static_cast<int64_t>(image.size()));
     if (file.Close() != 0 && result == 0)
         result = kWriteFailed;

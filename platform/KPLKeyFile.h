@@ -88,6 +88,9 @@ public:
     bool IsWritable() const { return IsOpen() && fWritable; }
     // Opened for writing, but another process holds the file: read-only.
     bool IsLockedElsewhere() const { return IsOpen() && fLockedElsewhere; }
+    // The system's error number when the last Open failed to create or open
+    // the file (kCreateFailed, kOpenFailed); 0 when it failed on the content.
+    int SystemError() const { return fSystemError; }
 
 private:
     class Descriptor {
@@ -146,4 +149,5 @@ private:
     Descriptor fDescriptor;
     bool fWantWritable = false;      // the mode asked of Open
     bool fLockedElsewhere = false;
+    int fSystemError = 0;
 };

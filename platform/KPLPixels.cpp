@@ -236,6 +236,10 @@ void StretchBlit(KPLPixels &dst, const KPLClip &clip, const KPLPixels &src, int 
         }
         eh += srcWidth;
     }
+    // Without a mask, a row taken from the same source row as the row above
+    // it is a copy of that row (most rows of an enlargement).
+    const bool columnsInside = srcLeft >= 0 && srcLeft + srcWidth <= from->Width();
+    int lastY = -2, lastSource = -1;
     int ev = srcHeight - dstHeight, syIndex = srcTop;
     for (int j = 0; j < dstHeight; ++j) {
         int y = dstTop + j;
@@ -243,15 +247,22 @@ void StretchBlit(KPLPixels &dst, const KPLClip &clip, const KPLPixels &src, int 
             const uint32_t *s = from->Row(syIndex);
             uint32_t *d = dst.Row(y);
             int x0 = std::max(dstLeft, 0), x1 = std::min(dstLeft + dstWidth, dst.Width());
-            for (int x = x0; x < x1;) {
-                uint64_t bits = clip.mask ? ClipBits(clip, x, y) : ~uint64_t{0};
-                int end = std::min(x + 64, x1);
-                for (int k = 0; x < end; ++x, ++k) {
-                    int sc = columns[x - dstLeft];
-                    if (((bits >> k) & 1u) && sc >= 0 && sc < from->Width())
-                        d[x] = s[sc];
+            if (!clip.mask && columnsInside && syIndex == lastSource && y == lastY + 1) {
+                if (x1 > x0)
+                    std::memcpy(d + x0, dst.Row(lastY) + x0, static_cast<size_t>(x1 - x0) * sizeof *d);
+            } else {
+                for (int x = x0; x < x1;) {
+                    uint64_t bits = clip.mask ? ClipBits(clip, x, y) : ~uint64_t{0};
+                    int end = std::min(x + 64, x1);
+                    for (int k = 0; x < end; ++x, ++k) {
+                        int sc = columns[x - dstLeft];
+                        if (((bits >> k) & 1u) && sc >= 0 && sc < from->Width())
+                            d[x] = s[sc];
+                    }
                 }
             }
+            lastY = y;
+            lastSource = syIndex;
         }
         while (ev >= 0) {
             ev -= dstHeight;

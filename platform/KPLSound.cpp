@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "KPLMusic.h"
 #include "KPLResourceDB.h"
 #include "KPLWave.h"
 #include "vexa_config.h"
@@ -26,13 +27,6 @@ constexpr int kEffectChannels = 4;
 // An effect lasts seconds; this is minutes of it.
 constexpr size_t kMaxSampleBytes = 32u << 20;
 
-// gSDLMixerEnabled stays set after ExitSound, so ask the mixer itself: the
-// sounds the cache releases at exit must not reach a closed mixer.
-bool MixerOpen()
-{
-    return gSDLMixerEnabled != 0 && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
-}
-
 // True while `channel` is still sounding `chunk`: a channel is reused by
 // whichever sound comes next, and that one must not be cut off.
 bool StillPlaying(int channel, const Mix_Chunk *chunk)
@@ -42,11 +36,18 @@ bool StillPlaying(int channel, const Mix_Chunk *chunk)
 
 } // namespace
 
+// gSDLMixerEnabled stays set after ExitSound, so ask the mixer itself: the
+// sounds the cache releases at exit must not reach a closed mixer.
+bool KPLMixerOpen()
+{
+    return gSDLMixerEnabled != 0 && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
 void InitSound(short)
 {
     if (vexa_getconfig_bool("nosound"))
         return;
-    if (MixerOpen())
+    if (KPLMixerOpen())
         return; // one opening per run, matched by the one ExitSound
     // No format changes allowed: the mixer runs in exactly this format and
     // SDL converts for the device.
@@ -60,19 +61,21 @@ void InitSound(short)
 
 void ExitSound()
 {
-    if (MixerOpen())
-        Mix_CloseAudio();
+    if (!KPLMixerOpen())
+        return;
+    KPLReleaseAllMusic();
+    Mix_CloseAudio();
 }
 
 void StopAllSounds()
 {
-    if (MixerOpen())
+    if (KPLMixerOpen())
         Mix_HaltMusic();
 }
 
 int32_t AreAllSoundsDone()
 {
-    if (!MixerOpen())
+    if (!KPLMixerOpen())
         return 1;
     return Mix_Playing(-1) == 0 ? 1 : 0;
 }
@@ -93,9 +96,11 @@ KPLSound::~KPLSound()
 
 void KPLSound::Init(long id)
 {
-    if (!MixerOpen())
+    fLoadError = 0;
+    if (!KPLMixerOpen())
         return;
     fChunk.reset();
+    fLoadError = kFileNotFound;
     if (id < std::numeric_limits<int16_t>::min() || id > std::numeric_limits<int16_t>::max())
         return;
     char *name = nullptr;
@@ -110,6 +115,7 @@ void KPLSound::Init(long id)
     if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr))
         return;
     const std::unique_ptr<gchar, decltype(&g_free)> owned(bytes, g_free);
+    fLoadError = kNotASound;
     if (size > kMaxSampleBytes ||
         !KPLWaveFits(reinterpret_cast<const uint8_t *>(bytes), size, kMixerRate, kMaxSampleBytes))
         return;
@@ -117,11 +123,12 @@ void KPLSound::Init(long id)
     if (stream == nullptr)
         return;
     fChunk.reset(Mix_LoadWAV_RW(stream, 1)); // copies the samples; closes the stream, loaded or not
+    fLoadError = fChunk ? 0 : kNotASound;
 }
 
 int32_t KPLSound::Play(unsigned char loops)
 {
-    if (!MixerOpen())
+    if (!KPLMixerOpen())
         return -1;
     fChannel = fChunk ? Mix_PlayChannel(-1, fChunk.get(), loops) : -1;
     return fChannel;
@@ -129,13 +136,13 @@ int32_t KPLSound::Play(unsigned char loops)
 
 void KPLSound::Stop(long)
 {
-    if (MixerOpen() && StillPlaying(fChannel, fChunk.get()))
+    if (KPLMixerOpen() && StillPlaying(fChannel, fChunk.get()))
         Mix_HaltChannel(fChannel);
 }
 
 int32_t KPLSound::IsDone(long)
 {
-    if (!MixerOpen())
+    if (!KPLMixerOpen())
         return 1;
     return StillPlaying(fChannel, fChunk.get()) ? 0 : 1;
 }

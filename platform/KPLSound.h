@@ -16,7 +16,11 @@ extern int32_t gSDLMixerEnabled;
 // true. A mixer that cannot open is reported on standard error and the run
 // goes on silent. The argument has no meaning.
 void InitSound(short);
+// Releases every loaded song (KPLMusic), then closes the mixer.
 void ExitSound();
+// True while the mixer is open: after InitSound succeeded and before
+// ExitSound closed it.
+bool KPLMixerOpen();
 // Halts the music; effect channels play on.
 void StopAllSounds();
 // 1 when no effect channel is playing (always 1 while the mixer is closed).
@@ -29,9 +33,16 @@ public:
     KPLSound(const KPLSound &) = delete;
     KPLSound &operator=(const KPLSound &) = delete;
 
+    // What the last load found wrong: a sound id without a file name or a
+    // file that cannot be opened, or a file that is not a sound.
+    static constexpr int32_t kFileNotFound = -43;
+    static constexpr int32_t kNotASound = -39;
+
     // Loads the WAV named by sound resource id, from the CD-ROM's sounds/
     // when a CD-ROM path is set, else from the data path's. A missing name or
-    // an unreadable file leaves the sound silent and reports nothing.
+    // an unreadable file leaves the sound silent; LoadError then tells why
+    // (the run's error code is not touched). Nothing is loaded, and no error
+    // is recorded, while the mixer is closed.
     void Init(long id);
     void Load(short id) { Init(id); }
 
@@ -48,6 +59,9 @@ public:
     void SetVolumes(unsigned short, unsigned short, long) {}
 
     bool IsLoaded() const { return fChunk != nullptr; }
+    // 0 after a load that worked (or was not tried), else kFileNotFound or
+    // kNotASound.
+    int32_t LoadError() const { return fLoadError; }
     int32_t LastChannel() const { return fChannel; }
 
 private:
@@ -61,4 +75,5 @@ private:
     int16_t fReserved = 0;
     int32_t fChannel = -1;
     std::unique_ptr<Mix_Chunk, ChunkFree> fChunk;
+    int32_t fLoadError = 0;
 };

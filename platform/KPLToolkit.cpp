@@ -1,10 +1,13 @@
 #include "KPLToolkit.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <fontconfig/fontconfig.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -30,6 +33,25 @@ gboolean RunSource(gpointer p)
 void FreeSource(gpointer p)
 {
     delete static_cast<Source *>(p);
+}
+
+bool sLeaving = false;
+void (*sOnEndSignal)() = nullptr;
+
+// Quits the innermost loop, again whenever control is back in a loop, until
+// the outermost one has been left.
+gboolean QuitEachLevel(gpointer)
+{
+    if (gtk_main_level() > 0)
+        gtk_main_quit();
+    return gtk_main_level() > 1 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+gboolean EndSignal(gpointer)
+{
+    if (sOnEndSignal)
+        sOnEndSignal();
+    return G_SOURCE_CONTINUE;
 }
 
 } // namespace
@@ -94,7 +116,28 @@ void KPLRemoveSource(unsigned id)
 
 void KPLRunMainLoop()
 {
-    gtk_main();
+    if (!sLeaving)
+        gtk_main();
+}
+
+void KPLLeaveAllMainLoops()
+{
+    if (std::exchange(sLeaving, true))
+        return;
+    g_idle_add_full(G_PRIORITY_HIGH, QuitEachLevel, nullptr, nullptr);
+}
+
+bool KPLInNestedLoop()
+{
+    return gtk_main_level() > 1;
+}
+
+void KPLOnEndSignals(void (*handler)())
+{
+    if (!std::exchange(sOnEndSignal, handler)) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            g_unix_signal_add(signal, EndSignal, nullptr);
+    }
 }
 
 void KPLQuitMainLoop()

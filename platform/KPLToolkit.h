@@ -19,9 +19,19 @@ unsigned KPLAddTimeout(uint32_t ms, KPLSourceFunc func, void *data);
 unsigned KPLAddIdle(KPLSourceFunc func, void *data);
 void KPLRemoveSource(unsigned id);
 
-// Runs the main loop until KPLQuitMainLoop.
+// Runs the main loop until KPLQuitMainLoop (at once when the program is
+// leaving, see below).
 void KPLRunMainLoop();
 void KPLQuitMainLoop();
+// Leaves the main loop and every loop nested in it: the innermost at once
+// (an open modal dialog ends as if cancelled), each one around it as soon as
+// control is back in it.
+void KPLLeaveAllMainLoops();
+// Whether a loop runs inside the main loop (a modal dialog is up).
+bool KPLInNestedLoop();
+// The end signals (SIGTERM, SIGINT, SIGHUP) call handler from the main loop,
+// never in signal context; before any loop runs they wait for the first.
+void KPLOnEndSignals(void (*handler)());
 // One pass of the main loop; with mayBlock it waits for an event.
 void KPLMainLoopIteration(bool mayBlock);
 // Handles whatever is pending now, waiting for nothing.

@@ -38,6 +38,23 @@ struct KPLWindowEvents {
         return static_cast<KPLWindow *>(self)->CloseBoxPressed() ? TRUE : FALSE;
     }
 
+    // While a modal dialog holds the grab the toolkit drops the main window's
+    // close request; the window is given it all the same (and stays until
+    // the program ends).
+    static void PassCloseThroughGrabs(GdkEvent *event, gpointer)
+    {
+        KPLWindow *main = gKPLWindow;
+        if (event->type == GDK_DELETE && main && main->window &&
+            event->any.window == gtk_widget_get_window(main->window)) {
+            GtkWidget *grab = gtk_grab_get_current();
+            if (grab && gtk_widget_get_toplevel(grab) != main->window) {
+                gtk_widget_event(main->window, event);
+                return;
+            }
+        }
+        gtk_main_do_event(event);
+    }
+
     static gboolean FocusIn(GtkWidget *, GdkEventFocus *, gpointer self)
     {
         static_cast<KPLWindow *>(self)->FocusGained();
@@ -137,6 +154,7 @@ void KPLWindow::BuildMainContent()
     WatchWidget(&eventBox);
 
     g_signal_connect(window, "delete-event", G_CALLBACK(KPLWindowEvents::Delete), this);
+    gdk_event_handler_set(KPLWindowEvents::PassCloseThroughGrabs, nullptr, nullptr);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(KPLWindowEvents::FocusIn), this);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(KPLWindowEvents::FocusOut), this);
     g_signal_connect(eventBox, "motion-notify-event", G_CALLBACK(KPLWindowEvents::Motion), this);

@@ -214,7 +214,8 @@ void vexa_initconfig()
     if (!home)
         return;
     vexa_readprofile((std::string(home) + "/.vexa/userprofile.txt").c_str());
-    vexa_readprofile((std::string(vexa_getprefpath()) + "/userprofile.txt").c_str());
+    if (*vexa_getprefpath())
+        vexa_readprofile((std::string(vexa_getprefpath()) + "/userprofile.txt").c_str());
 }
 
 void vexa_insertconfig(const char *key, const char *value)

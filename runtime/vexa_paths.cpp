@@ -86,20 +86,15 @@ std::string WithoutTrailingSlashes(std::string path)
     return path;
 }
 
-// Creates a preferences directory when it does not exist yet; says so when
-// that fails or when the directory cannot be written.
-void EnsurePrefDirectory(const std::string &dir, const char *label, bool mustBeWritable)
+// Creates a preferences directory when it does not exist yet. Whether the
+// store in it can be written is for the program to find out and tell.
+void EnsurePrefDirectory(const std::string &dir, const char *label)
 {
-    if (IsDirectory(dir)) {
-        if (mustBeWritable && access(dir.c_str(), W_OK) != 0)
-            std::fprintf(stderr, "%s: the preferences directory %s is not writable; "
-                         "preferences will not be saved.\n", vexa_getgamename(), dir.c_str());
+    if (IsDirectory(dir))
         return;
-    }
     std::printf("Creating %s preferences directory: %s\n", label, dir.c_str());
     if (mkdir(dir.c_str(), 0700) != 0)
-        std::fprintf(stderr, "%s: could not create %s: %s; preferences will not be saved.\n",
-                     vexa_getgamename(), dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: could not create %s: %s\n", vexa_getgamename(), dir.c_str(), std::strerror(errno));
 }
 
 char *BuildFile(const char *dir, const char *name, char *buffer, size_t size)
@@ -196,9 +191,16 @@ void vexa_initpaths(const char *name)
     }
 
     std::string vexaDir = (home == "/" ? "" : home) + "/.vexa/";
-    EnsurePrefDirectory(vexaDir, "Vexa", false);
     std::string prefDir = vexaDir + game;
-    EnsurePrefDirectory(prefDir, game.c_str(), true);
+    // A path cut to fit would name some other directory: none is used.
+    if (prefDir.size() + kVexaPrefNameRoom >= kVexaPathSize) {
+        std::fprintf(stderr, "%s: the preferences directory %s is too long a path; preferences will not be saved.\n",
+                     game.c_str(), prefDir.c_str());
+        sPrefPath[0] = '\0';
+        return;
+    }
+    EnsurePrefDirectory(vexaDir, "Vexa");
+    EnsurePrefDirectory(prefDir, game.c_str());
     CopyPath(sPrefPath, prefDir);
 }
 

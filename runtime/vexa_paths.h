@@ -7,13 +7,17 @@
 // per-user preferences (~/.vexa/<game>) and the CD-ROM mount point.
 
 inline constexpr int kVexaPathSize = 4096;
+// Room left in a path for the names of the files in the preferences
+// directory; a directory path that leaves less is not used.
+inline constexpr int kVexaPrefNameRoom = 64;
 
 // HOME, else the password database's home of the real user; null when
 // neither is known.
 const char *vexa_gethomedir();
 
 // Works out the data and preference paths from the invocation name and
-// creates the preference directories when missing.
+// creates the preference directories when missing. A preference path too
+// long for its files is refused: the preference path stays empty.
 void vexa_initpaths(const char *name);
 
 // The program file that a bare invocation name runs: the first PATH element
@@ -22,7 +26,7 @@ void vexa_initpaths(const char *name);
 std::string vexa_findprogram(const char *name, const char *pathList, const char *home);
 
 const char *vexa_getdatapath();
-const char *vexa_getprefpath();
+const char *vexa_getprefpath(); // empty when none can be used
 const char *vexa_getcdrompath(); // empty when none is set
 bool vexa_hascdrompath();
 void vexa_setcdrompath(const char *path);

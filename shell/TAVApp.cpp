@@ -9,6 +9,7 @@
 
 #include "CBackgroundManager.h"
 #include "CCardList.h"
+#include "CChallengeGame.h"
 #include "CGame.h"
 #include "CPlayer.h"
 #include "CSavedGame.h"
@@ -28,15 +29,18 @@
 #include "TAVDrawing.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
+#include "TAVHelpDialogs.h"
 #include "TAVLayoutDump.h"
 #include "TAVMenu.h"
+#include "TAVMusic.h"
 #include "TAVOffscreenSet.h"
 #include "TAVDialogs.h"
-#include "TAVPlaceholders.h"
+#include "TAVBackgrounds.h"
 #include "TAVPlayers.h"
 #include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
 #include "TAVShellHooks.h"
+#include "TAVSound.h"
 #include "TAVStatistics.h"
 #include "TAVStatsWindow.h"
 #include "TAVStrings.h"
@@ -113,6 +117,8 @@ void PaintTableBlack()
 void InstallShellHooks()
 {
     TAVShellHooks engine;
+    engine.playSound = PlayCachedSound;
+    engine.musicIdle = TAVMusicIdle;
     engine.fixEditMenu = [] { gTAVMenu.FixEditMenu(); };
     engine.frozenScore = []() -> int16_t { return gPlayer ? gPlayer->fFrozenScore : 0; };
     engine.showError = [](int16_t n) { DoMyError(n); };
@@ -128,8 +134,16 @@ void InstallShellHooks()
     SetShellHooks(std::move(engine));
 
     TAVPrefsHooks prefs;
+    prefs.fillSongList = [](CPlayer &player) { FillPlayersSongList(player); };
+    prefs.useMusicOptions = UseMusicOptions;
+    prefs.storeMusicOptions = StoreMusicOptions;
+    prefs.musicOptionsChanged = [](int16_t volume) {
+        HandleMusicOptions();
+        SetTheMovieVolume(volume);
+    };
     prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
+    prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
     prefs.checkError = [] { MyCheckError(); };
     prefs.fixOptionsMenu = [] { gTAVMenu.FixOptionsMenu(); };
     prefs.fixPlayerMenu = [] { gTAVMenu.FixPlayerMenu(); };
@@ -150,7 +164,9 @@ void InstallShellHooks()
     prefs.viewStatistics = [] { ViewStatistics(); };
     prefs.playPostGameSound = [] { PlayPostGameSound(); };
     prefs.playRandomVoice = [](int16_t base, int16_t count) { TAVPlaySound(GetRandomSoundID(base, count)); };
+    prefs.updateChallengeStats = [] { gChallengeGame.UpdateChallengeStats(); };
     SetPrefsHooks(std::move(prefs));
+    ConnectChallengeTable();
 
     // The music keeps going while a modal dialog runs, and follows the focus
     // into the program's own dialogs.
@@ -224,6 +240,14 @@ int GtkIdle(void *)
 
 // ---- Start-up ----
 
+bool HasTableTexts()
+{
+    char *text = nullptr;
+    return GetStringResource(102, &text) &&
+           GetMenuString(static_cast<int16_t>(kFirstGameCommand + kKlondikeIndex), &text) &&
+           GetPixmapResource(kFacesPictID, &text);
+}
+
 bool IsDataMissing()
 {
     const std::string data = vexa_getdatapath();
@@ -261,7 +285,7 @@ void InitStuff()
 
     CheckForCDROM();
     GetPreferences();
-    gBGManager.IBGManager();
+    InitBackgrounds();
     TAVInitSound();
 
     gCardCurve = 8;
@@ -298,9 +322,9 @@ void InitStuff()
     LoadOrCreatePlayers();
 
     if (gSDLMixerEnabled && gPlayer) {
-        if (gPlayer->fNumSongs == 0)
+        if (gPlayer->fNumSongs <= 0)
             FillPlayersSongList();
-        gCurrentSong = gPlayer->fPlaylistLength > 0 ? static_cast<int16_t>(GetRandom(static_cast<uint16_t>(gPlayer->fPlaylistLength))) : -1;
+        gCurrentSong = gPlayer->fPlaylistLength > 0 ? GetRandom(static_cast<uint16_t>(gPlayer->fPlaylistLength)) : -1;
     }
 
     sSplash.Destroy();
@@ -316,6 +340,13 @@ void InitStuff()
     SetUpCardMask();
     gRandomBGIsValid = 1;
     DrawEverything();
+    if (gCardsOffView && gCardsOffView->fFacesMissing) {
+        std::string path;
+        KPLPicturePath(gCrazyViveraEasterEggOn == 1 ? kHiddenFacePictID : kFacesPictID, &path);
+        std::fprintf(stderr, "TAV: the card pictures%s%s cannot be read, so the game cannot start.\n",
+                     path.empty() ? "" : " in ", path.c_str());
+        ExitToShell();
+    }
     PaintTableBlack();
     if (hilite != 0)
         gTheCardList.SetHiliteNumber(hilite);
@@ -368,6 +399,12 @@ int FinishInit(void *)
 
 // ---- Shutdown ----
 
+void QuitTAV()
+{
+    gDoneFlag = 1;
+    KPLLeaveAllMainLoops();
+}
+
 void CleanupTAV()
 {
     SavePrefsData();
@@ -389,10 +426,13 @@ void ReadStartUpPicturesAhead()
 
 int RunTAV()
 {
+    InitChallengeGlobals();
+    KPLOnEndSignals(QuitTAV);
     gApp.Init();
     const unsigned tick = KPLAddTimeout(50, GtkIdle, nullptr);
     KPLRunMainLoop();
     KPLRemoveSource(tick);
     CleanupTAV();
+    DestroyChallengeGlobals();
     return 0;
 }

@@ -37,12 +37,19 @@ int RunTAV();
 // Connects the engine to the program's menus, sounds and dialogs.
 void InstallShellHooks();
 void InitStuff();
+// Whether the resource texts hold what the table cannot be shown without:
+// the title, the name of the first game dealt and the card faces' picture.
+bool HasTableTexts();
 bool IsDataMissing();
 void CheckForCDROM();
 // The rest of the start-up, run once from the first expose of the table.
 void ScheduleFinishInit();
 int FinishInit(void *data);
 int GtkIdle(void *data);
+// The quit command: the main loop (and any dialog open in it) is left, and
+// the shutdown saves the deal, its undo history and the statistics. The end
+// signals take the same way out.
+void QuitTAV();
 void CleanupTAV();
 
 // How the start-up asks a question; replaced in tests. Answers 1 for OK.

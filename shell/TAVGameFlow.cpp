@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "CCardList.h"
+#include "CChallengeGame.h"
 #include "TAVBackground.h"
 #include "TAVCardImages.h"
+#include "TAVCounters.h"
 #include "CFreeCell.h"
 #include "CGame.h"
 #include "CKlondike.h"
@@ -24,7 +26,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
-#include "TAVPlaceholders.h"
+#include "TAVBackgrounds.h"
 #include "TAVDialogs.h"
 #include "TAVPlayers.h"
 #include "TAVSecondsClock.h"
@@ -115,7 +117,8 @@ void StartAGame(uint8_t restore, uint8_t replay)
     if (gGame) {
         oldSeed = gGame->fDealSeed;
         if (carryTime) {
-            elapsed = NowInSeconds() - gGame->fStartTime + (gPlayer ? gPlayer->fBankedSeconds : 0);
+            elapsed = gPlayer ? gPlayer->fBankedSeconds : 0;
+            AddSaturating(elapsed, static_cast<int64_t>(NowInSeconds()) - gGame->fStartTime);
             oldCheated = gGame->fCheated;
             oldCheatCount = gGame->fCheatCount;
         }
@@ -150,7 +153,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
     if (replay) {
         seed = oldSeed;
     } else if (gPlayingChallengeGame == 1) {
-        seed = GetChallengeSeed();
+        seed = gChallengeGame.fSeed;
     } else if (newDeal && gWinnableGamesOn == 1) {
         seed = GetGoodRandSeed();
         winnable = 1;
@@ -308,16 +311,7 @@ void MakeWindowTitle(std::span<char> text, uint8_t counted)
     if (gPlayer && gGameChoice >= 0 && gGameChoice < kGameCount)
         played = winnable ? gPlayer->fWinnablePlayed[gGameChoice] : gPlayer->fGamesPlayed[gGameChoice];
     const uint32_t n = played + (counted == 0 ? 1 : 0);
-    int16_t suffix = 18;
-    if (n % 100 < 11 || n % 100 > 19) {
-        switch (n % 10) {
-        case 1: suffix = 19; break;
-        case 2: suffix = 20; break;
-        case 3: suffix = 21; break;
-        default: break;
-        }
-    }
-    const std::string ordinal = GetUsefulString(suffix);
+    const std::string ordinal = GetUsefulString(OrdinalSuffixText(n));
     const std::string kind = GetUsefulString(winnable ? 33 : 22);
     std::snprintf(text.data(), text.size(), "%s - %lu%s %s %.*s", "Cardovia CD Sample",
                   static_cast<unsigned long>(n), ordinal.c_str(), kind.c_str(),

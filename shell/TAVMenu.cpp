@@ -11,7 +11,11 @@
 #include "TAVGlobals.h"
 #include "TAVSharedState.h"
 #include "TAVDialogs.h"
-#include "TAVPlaceholders.h"
+#include "TAVBackgrounds.h"
+#include "TAVMusic.h"
+#include "TAVMusicDialog.h"
+#include "TAVHelpDialogs.h"
+#include "TAVPrefsDialog.h"
 #include "TAVStatistics.h"
 #include "TAVWindow.h"
 
@@ -105,8 +109,7 @@ void TAVMenu::DoCmd(long command)
             StartAGame(0, 1);
         break;
     case 5:
-        KPLQuitMainLoop();
-        gDoneFlag = 1;
+        QuitTAV();
         break;
     case 100:
         WithHiliteSaved([] { gUndoManager.Undo(); });

@@ -47,9 +47,8 @@ void MakePlayerCurrent(int16_t index)
 {
     gCurrentPlayer = index;
     gPlayer = &gPlayers[static_cast<size_t>(index)];
-    // The undo manager counts undos into the player's record; the signed and
-    // unsigned forms of one integer type may name the same object.
-    gUndoManager.SetUndoCounter(reinterpret_cast<int32_t *>(&gPlayer->fUndosThisGame));
+    // The undo manager counts undos into the player's record.
+    gUndoManager.SetUndoCounter(&gPlayer->fUndosThisGame);
 }
 
 void AddOnePlayer(const char *, uint8_t greet)

@@ -1,5 +1,6 @@
 #include "TAVPreferences.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +51,28 @@ constexpr char kBuiltInKeptAs[] = "The old file was kept as %s.";
 constexpr char kBuiltInCannotStore[] =
     "The preferences file cannot be written, so the settings, statistics and deal of this "
     "session will not be kept.";
+constexpr char kBuiltInCannotRead[] =
+    "The preferences file cannot be read, so this session starts from the default settings.\n"
+    "The file is left as it is, and nothing of this session will be kept.";
+constexpr char kBuiltInNoFolder[] =
+    "There is no folder for the preferences file, so the settings, statistics and deal of this "
+    "session will not be kept.";
+constexpr char kBuiltInNotSetAside[] =
+    "The preferences file was damaged or out of date and could not be set aside, so it is left as it is.\n"
+    "This session starts from the default settings and will not be kept.";
+constexpr char kBuiltInInUse[] = "Another copy of TAV Patience is using it.";
+constexpr char kBuiltInPathTooLong[] = "The path of the per-user folder is too long.";
+
+// Set-aside copies are numbered after the first; the count only bounds the search.
+constexpr int kMaxSetAside = 1000;
 
 bool sToldCannotStore = false;
+
+// What a failed system call says, with the file it was about.
+std::string SystemReason(const std::string &path, int error)
+{
+    return path + ": " + g_strerror(error);
+}
 
 bool FileExists(const std::string &path)
 {
@@ -59,12 +80,17 @@ bool FileExists(const std::string &path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-void TellCannotStore()
+// Tells the player once that nothing of this session will be kept: the
+// message of the text id, then why.
+void TellCannotStore(int16_t id = 1020, const char *builtIn = kBuiltInCannotStore, const std::string &reason = {})
 {
     if (sToldCannotStore)
         return;
     sToldCannotStore = true;
-    PrefsShowMessage(TextOr(1020, kBuiltInCannotStore));
+    std::string message = TextOr(id, builtIn);
+    if (!reason.empty())
+        message += "\n" + reason;
+    PrefsShowMessage(message.c_str());
 }
 
 void BuildWinnableListFromText(int16_t game)
@@ -85,14 +111,72 @@ void LoadWinnableLists()
     }
 }
 
+// Loaded: 'pref' came from the store. Defaults: the store holds no 'pref'
+// (or none could be opened, and the player was told). Recreate: the store's
+// own checks found it damaged or out of date.
 enum class Outcome { Loaded, Defaults, Recreate };
+
+// The per-user directory and its parent (~/.vexa) are made when missing;
+// nothing above them is. False, with the reason, when it cannot be had.
+bool MakeUserDirectory(const std::string &dir, std::string *reason, int levels = 2)
+{
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    const size_t slash = dir.rfind('/');
+    if (levels > 1 && slash != std::string::npos && slash > 0 &&
+        !MakeUserDirectory(dir.substr(0, slash), reason, levels - 1))
+        return false;
+    if (::mkdir(dir.c_str(), 0700) == 0)
+        return true;
+    const int error = errno;
+    if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true; // made meanwhile
+    *reason = SystemReason(dir, error);
+    return false;
+}
+
+// A store that cannot be opened for writing (permission, a read-only file
+// system) is read where it can be and left untouched: 0 when it is open for
+// reading, else the code of that open.
+int32_t OpenForReadingOnly(const std::string &path)
+{
+    const int denied = gDatabaseFile.SystemError();
+    const int32_t opened = gDatabaseFile.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, kOpenTag, 0);
+    if (opened == 0) {
+        TellCannotStore(1020, kBuiltInCannotStore, SystemReason(path, denied));
+    } else if (opened == KPLKeyFile::kOpenFailed) {
+        const int error = gDatabaseFile.SystemError() ? gDatabaseFile.SystemError() : denied;
+        TellCannotStore(1022, kBuiltInCannotRead, SystemReason(path, error));
+    }
+    return opened;
+}
 
 Outcome OpenAndLoad(const std::string &path, const KPLRect &screen)
 {
-    const std::string dir = path.substr(0, path.rfind('/'));
-    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0)
-        return Outcome::Recreate;
-    if (gDatabaseFile.Open(path.c_str(), kOpenFlags, kOpenTag, 0) != 0)
+    if (path.empty()) {
+        TellCannotStore(1023, kBuiltInNoFolder, TextOr(1025, kBuiltInPathTooLong));
+        return Outcome::Defaults;
+    }
+    std::string reason;
+    if (!MakeUserDirectory(path.substr(0, path.rfind('/')), &reason)) {
+        TellCannotStore(1023, kBuiltInNoFolder, reason);
+        return Outcome::Defaults;
+    }
+    // A folder in the store's place is none of the store's damage either.
+    if (struct stat info {}; ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        TellCannotStore(1022, kBuiltInCannotRead, SystemReason(path, EISDIR));
+        return Outcome::Defaults;
+    }
+    const int32_t opened = gDatabaseFile.Open(path.c_str(), kOpenFlags, kOpenTag, 0);
+    if (opened == KPLKeyFile::kCreateFailed) {
+        TellCannotStore(1020, kBuiltInCannotStore, SystemReason(path, gDatabaseFile.SystemError()));
+        return Outcome::Defaults;
+    }
+    // The file is there but cannot be opened: that is no damage of the store.
+    if (opened == KPLKeyFile::kOpenFailed && OpenForReadingOnly(path) == KPLKeyFile::kOpenFailed)
+        return Outcome::Defaults;
+    if (opened != 0 && !gDatabaseFile.IsOpen())
         return Outcome::Recreate;
 
     int32_t size = 0;
@@ -128,11 +212,9 @@ void MakeDefaultPrefs(const KPLRect &screen)
 
 std::string PrefsFilePath()
 {
-    std::string dir = vexa_getprefpath();
-    if (dir.empty()) {
-        const char *home = vexa_gethomedir();
-        dir = std::string(home ? home : ".") + "/.vexa/TAV";
-    }
+    const std::string dir = vexa_getprefpath();
+    if (dir.empty())
+        return {};
     // The name must stay a plain file name inside the per-user directory.
     const char *name = TextOr(814, kBuiltInFileName);
     if (!*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
@@ -147,6 +229,13 @@ void ConnectEngineRecords()
     link.findUnusedKey = FindUnusedKey;
     link.savedGameKey = []() -> int16_t * { return gPlayer ? &gPlayer->fSavedGameKey : nullptr; };
     link.bankedSeconds = []() -> uint32_t * { return gPlayer ? &gPlayer->fBankedSeconds : nullptr; };
+    link.playerName = []() -> const char * { return gPlayer ? gPlayer->fPlayerName.data() : nullptr; };
+    link.gamesPlayed = [](int16_t game, bool winnable) -> uint32_t {
+        if (!gPlayer || game < 0 || game >= kNumGames)
+            return 0;
+        const auto g = static_cast<size_t>(game);
+        return winnable ? gPlayer->fWinnablePlayed[g] : gPlayer->fGamesPlayed[g];
+    };
     link.savePrefsData = SavePrefsData;
     SetRecordLink(std::move(link));
 }
@@ -172,7 +261,7 @@ void GetPreferences()
         MakeDefaultPrefs(screen);
     // Another copy of the game holds the store: this one may read but not write.
     if (gDatabaseFile.IsLockedElsewhere())
-        TellCannotStore();
+        TellCannotStore(1020, kBuiltInCannotStore, TextOr(1024, kBuiltInInUse));
 
     gWindowSize = gPrefsData->fWindowSize;
     gGameChoice = gPrefsData->fGameChoice;
@@ -184,8 +273,10 @@ void GetPreferences()
 void DeletePrefsFile()
 {
     const std::string path = PrefsFilePath();
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        g_warning("Could not delete the preferences file %s: %s", path.c_str(), g_strerror(errno));
+    if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        g_warning("Could not delete the preferences file %s: %s", path.c_str(), g_strerror(error));
+    }
 }
 
 void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string &path)
@@ -193,30 +284,51 @@ void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string &path)
     gDatabaseFile.Close();
     gPrefsData.reset();
 
-    std::string message = TextOr(1007, kBuiltInRecreated);
     std::string notice;
-    const bool existed = FileExists(path);
-    const bool kept = existed && SetDamagedStoreAside(path, &notice);
-    if (kept)
-        message += "\n" + notice;
-    PrefsShowMessage(message.c_str());
-    if (existed && !kept) {
+    if (FileExists(path) && !SetDamagedStoreAside(path, &notice)) {
         // Never replace a file that could not be kept: it stays as it is and
         // this run goes on without a store.
-        g_warning("Could not keep the damaged preferences file %s: %s", path.c_str(), g_strerror(errno));
+        TellCannotStore(1026, kBuiltInNotSetAside, notice);
         return;
     }
-    if (gDatabaseFile.Open(path.c_str(), kOpenFlags, kOpenTag, 0) != 0)
+    std::string message = TextOr(1007, kBuiltInRecreated);
+    if (!notice.empty())
+        message += "\n" + notice;
+    const int32_t opened = gDatabaseFile.Open(path.c_str(), kOpenFlags, kOpenTag, 0);
+    if (opened != 0) {
         Beep();
+        gDatabaseFile.Close();
+        TellCannotStore(1020, kBuiltInCannotStore,
+                        notice + (notice.empty() ? "" : "\n") + SystemReason(path, gDatabaseFile.SystemError()));
+        return;
+    }
+    PrefsShowMessage(message.c_str());
 }
 
 bool SetDamagedStoreAside(const std::string &path, std::string *notice)
 {
-    const std::string backup = path + ".bak";
-    if (std::rename(path.c_str(), backup.c_str()) != 0)
-        return false;
-    *notice = TextWith(TextOr(1021, kBuiltInKeptAs), backup);
-    return true;
+    // The first copy is path.bak, later ones path.bak.1, .2 and so on: an
+    // earlier copy is never replaced.
+    for (int number = 0; number < kMaxSetAside; ++number) {
+        const std::string backup = path + ".bak" + (number ? "." + std::to_string(number) : "");
+        int error = 0;
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0) {
+            error = errno;
+            // A file system without the no-replace rename: look, then rename.
+            if (error == EINVAL || error == ENOSYS)
+                error = FileExists(backup) ? EEXIST : (std::rename(path.c_str(), backup.c_str()) == 0 ? 0 : errno);
+        }
+        if (error == EEXIST)
+            continue;
+        if (error != 0) {
+            *notice = SystemReason(path, error);
+            return false;
+        }
+        *notice = TextWith(TextOr(1021, kBuiltInKeptAs), backup);
+        return true;
+    }
+    *notice = SystemReason(path, EEXIST);
+    return false;
 }
 
 int16_t FindUnusedKey(int32_t type)

@@ -13,7 +13,8 @@ extern KPLKeyFile gDatabaseFile;
 extern std::unique_ptr<TAVPrefsRecord> gPrefsData; // null while none is loaded
 extern uint8_t gPrefsCreated;                        // 'pref' was made from defaults at this start
 
-// The store's file in the per-user directory.
+// The store's file in the per-user directory; empty when there is no
+// per-user directory to use.
 std::string PrefsFilePath();
 
 // Opens the store and loads 'pref' and the winnable lists, repairing or
@@ -29,12 +30,14 @@ void SavePrefsData();
 void CompactIfMostlyDead();
 // Removes the preferences file (the player asked for it at start-up).
 void DeletePrefsFile();
-// Keeps the damaged file beside the new one as path + ".bak", tells the
-// player, drops the loaded 'pref' and opens a new empty store on path.
+// Keeps the damaged file beside the new one (see SetDamagedStoreAside),
+// tells the player, drops the loaded 'pref' and opens a new empty store on
+// path. A file that cannot be set aside stays, and the run keeps nothing.
 void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string &path);
-// Renames a damaged store to path + ".bak" (replacing an older copy) and
-// gives the sentence that tells the player where it went; false when the
-// file could not be moved (it then stays where it is).
+// Renames a damaged store to path + ".bak", or path + ".bak.N" when earlier
+// copies exist (none is ever replaced), and gives the sentence that tells
+// the player where it went; false, with the reason in notice, when the file
+// could not be moved (it then stays where it is).
 bool SetDamagedStoreAside(const std::string &path, std::string *notice);
 // A free record id for a new record of the type, drawn at random from 0 to
 // 32766; -1 when the store cannot take one (the player is told once).

@@ -15,6 +15,8 @@ struct TAVPrefsHooks {
     std::function<void(const char *text)> showMessage;
     // The yes/no question of a text id; nonzero for yes.
     std::function<int16_t(int16_t textId)> areYouSure;
+    // Whether the current player's statistics may be cleared; nonzero for yes.
+    std::function<int16_t()> confirmClearStatistics;
     // Reports a pending error code and clears it.
     std::function<void()> checkError;
     // Ends the program (status 1); ExitToShell when unset.

@@ -85,6 +85,14 @@ void TAVPrefsRecord::Check(const KPLRect &screen)
         fWindowWidth = fit.width;
         fWindowHeight = fit.height;
     }
+    // The stored place is where the window was left, on whatever screens
+    // there were then: the title bar must be on this screen.
+    const int32_t width = std::min<int32_t>(fWindowWidth, screen.Width());
+    fWindowTop = static_cast<int16_t>(
+        std::clamp<int32_t>(fWindowTop, screen.top, std::max<int32_t>(screen.top, screen.bottom - kTitleBarOnScreen)));
+    fWindowLeft = static_cast<int16_t>(std::clamp<int32_t>(
+        fWindowLeft, std::min<int32_t>(screen.left + kTitleBarOnScreen - width, screen.left),
+        std::max<int32_t>(screen.left, screen.right - kTitleBarOnScreen)));
     if (fSaveCounter < 0 || fSaveCounter >= kSavesPerCompaction)
         fSaveCounter = 0;
     TerminateText(fPlayerName);

@@ -7,6 +7,7 @@
 
 #include "CTimer.h"
 #include "CWinnableGames.h"
+#include "TAVCounters.h"
 #include "TAVDeal.h"
 #include "TAVPlayers.h"
 #include "TAVPrefsHooks.h"
@@ -56,7 +57,7 @@ void RecordStreak(CPlayer &p, size_t g, bool cleanWin)
     int32_t &streak = p.fCurrentStreak[g];
     if (cleanWin) {
         if (streak > 0) {
-            ++streak;
+            AddSaturating(streak, 1);
             gExtendedWinningStreak = 1;
         } else {
             if (streak <= -kLongLosingStreak)
@@ -78,8 +79,7 @@ void RecordStreak(CPlayer &p, size_t g, bool cleanWin)
     }
     p.fStreakRecordNoted[g] = 0;
     if (streak < 0) {
-        if (streak > std::numeric_limits<int32_t>::min())
-            --streak;
+        AddSaturating(streak, -1);
         gExtendedLosingStreak = 1;
     } else {
         streak = -1;
@@ -104,24 +104,24 @@ int32_t RecordGame(CPlayer &p, size_t g, TAVDeal &deal)
     const bool pokerSquare = static_cast<int16_t>(g) == gPokerSquareIndex;
 
     if (normal) {
-        ++p.fGamesPlayed[g];
+        AddSaturating(p.fGamesPlayed[g], 1);
         if (pokerSquare && deal.Score() >= deal.WinScore()) {
             gGameWon = 1;
             if (gWinnableGamesOn == 0 && SeedNotThere(static_cast<int16_t>(g), deal.DealSeed()))
                 AppendRandSeed(deal.DealSeed());
         }
     } else {
-        ++p.fWinnablePlayed[g];
+        AddSaturating(p.fWinnablePlayed[g], 1);
         if (pokerSquare && gWonPokerSquare == 1)
             gGameWon = 1;
     }
     const bool cleanWin = gGameWon == 1 && !cheated;
     if (normal) {
         if (cleanWin)
-            ++p.fWins[g];
-        p.fTotalScore[g] += cheated ? p.fFrozenScore : deal.Score();
+            AddSaturating(p.fWins[g], 1);
+        AddSaturating(p.fTotalScore[g], cheated ? p.fFrozenScore : deal.Score());
     } else if (cleanWin) {
-        ++p.fWinnableWins[g];
+        AddSaturating(p.fWinnableWins[g], 1);
     }
 
     const uint32_t now = TAVNowSeconds();
@@ -147,7 +147,7 @@ int32_t RecordGame(CPlayer &p, size_t g, TAVDeal &deal)
         }
     }
 
-    p.fTotalSeconds[g] += seconds;
+    AddSaturating(p.fTotalSeconds[g], seconds);
     if (seconds > 0 && p.fGamesPlayed[g] != 0) {
         const double average = p.fTotalSeconds[g] / p.fGamesPlayed[g];
         if (seconds < 0.75 * average)
@@ -160,9 +160,9 @@ int32_t RecordGame(CPlayer &p, size_t g, TAVDeal &deal)
     if (cleanWin && normal && gTimer.IsItOn()) {
         const int64_t running = static_cast<int64_t>(now) - deal.StartTime();
         if (running > 0)
-            p.fBankedSeconds += static_cast<uint32_t>(running);
+            AddSaturating(p.fBankedSeconds, running);
     }
-    p.fTotalUndos[g] += p.fUndosThisGame;
+    AddSaturating(p.fTotalUndos[g], p.fUndosThisGame);
 
     if (normal)
         RecordStreak(p, g, cleanWin);
@@ -249,14 +249,14 @@ void UpdateStats(uint8_t ended)
         const bool cheated = deal && deal->Cheated() == 1;
         if (cheated) {
             if (gGameWon == 1) {
-                ++p->fCheatWins[g];
+                AddSaturating(p->fCheatWins[g], 1);
                 hiliteCheatWin = 1;
             }
-            p->fTotalCheats[g] += static_cast<uint16_t>(deal->CheatCount());
+            AddSaturating(p->fTotalCheats[g], static_cast<uint16_t>(deal->CheatCount()));
         }
         gGameStatus = ResultPicture(cheated);
         if (ended == 1)
-            ++p->fGamesEnded[g];
+            AddSaturating(p->fGamesEnded[g], 1);
     }
     gStatsTime = reported;
     p->SaveStatsToPrefs();
@@ -288,7 +288,10 @@ void JustViewStatistics(int16_t game)
 
 int16_t ClearCurrentPlayersStatistics()
 {
-    const int16_t answer = PrefsAreYouSure(11003);
+    const auto &confirm = GetPrefsHooks().confirmClearStatistics;
+    if (!confirm)
+        g_message("Clearing the statistics answered no: no dialog to ask it.");
+    const int16_t answer = confirm ? confirm() : 0;
     if (!answer || !gPlayer)
         return answer;
     CPlayer &p = *gPlayer;

@@ -6,6 +6,7 @@
 
 #include <glib.h>
 
+#include "CChallengeGame.h"
 #include "CPlayer.h"
 #include "KPLDialog.h"
 #include "KPLResourceDB.h"
@@ -211,8 +212,11 @@ void ShowChallengeStatisticsWindow(const TAVChallengeWindowInfo &info)
     for (const TAVChallengeEntry &e : info.table.entries)
         d.AppendListRow("list", {e.name, MakeTimeString(e.seconds),
                                  ChallengeScoreText(e.score, info.table.targetScore, info.pokerSquare)});
-    if (!info.table.entries.empty())
-        d.SelectListRow("list", static_cast<int>(info.table.entries.size()) - 1);
+    const int rows = static_cast<int>(info.table.entries.size());
+    if (rows > 0) {
+        const int current = info.table.currentRow;
+        d.SelectListRow("list", current >= 0 && current < rows ? current : rows - 1);
+    }
 
     d.AddTable("table1", {.parent = "vbox1"}, 2, 2, false);
     d.AddBox("timeimage", {.parent = "table1", .expand = true, .fill = true, .column = 0, .row = 0}, false, 0);
@@ -229,6 +233,26 @@ void ShowChallengeStatisticsWindow(const TAVChallengeWindowInfo &info)
 void SetChallengeTableSource(std::function<TAVChallengeTable()> source)
 {
     sChallengeSource = std::move(source);
+}
+
+TAVChallengeTable ChallengeTableOfTheChallengeGame()
+{
+    const CChallengeGame &c = gChallengeGame;
+    TAVChallengeTable table;
+    table.targetScore = c.fTargetScore;
+    const size_t count = std::min<size_t>(c.fNumEntries, c.fEntries.size());
+    for (size_t i = 0; i < count; ++i) {
+        const CChallengeGame::Entry &e = c.fEntries[i];
+        table.entries.push_back({std::string(e.name.data(), strnlen(e.name.data(), e.name.size())), e.seconds,
+                                 static_cast<int32_t>(e.score)});
+    }
+    table.currentRow = gCurrentChalPlayerIndex;
+    return table;
+}
+
+void ConnectChallengeTable()
+{
+    SetChallengeTableSource(ChallengeTableOfTheChallengeGame);
 }
 
 void ViewChallengeStatistics()

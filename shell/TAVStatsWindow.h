@@ -66,6 +66,7 @@ struct TAVChallengeEntry {
 struct TAVChallengeTable {
     int32_t targetScore = -1; // a result of this score reads "Win"
     std::vector<TAVChallengeEntry> entries;
+    int currentRow = -1;      // the current player's latest result, -1 for none
 };
 // What the challenge window shows.
 struct TAVChallengeWindowInfo {
@@ -78,10 +79,15 @@ struct TAVChallengeWindowInfo {
 // A result's score column: "Win" for the target score (not in the
 // poker-square game), else the number.
 std::string ChallengeScoreText(int32_t score, int32_t targetScore, bool pokerSquare);
+// The list marks the current row, else the last one.
 void ShowChallengeStatisticsWindow(const TAVChallengeWindowInfo &info);
 // The challenge game hands its table to the window here; without it the
 // challenge window is not shown.
 void SetChallengeTableSource(std::function<TAVChallengeTable()> source);
+// The table of gChallengeGame with the row gCurrentChalPlayerIndex.
+TAVChallengeTable ChallengeTableOfTheChallengeGame();
+// Makes the challenge window show gChallengeGame.
+void ConnectChallengeTable();
 // The challenge window of the game being played: its table, the reported
 // time, and the score (the score before the first cheat of a cheated game;
 // 0 before a game started).

@@ -12,7 +12,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
-#include "TAVPlaceholders.h"
+#include "TAVMusic.h"
 #include "TAVPreferences.h"
 #include "TAVStatistics.h"
 
@@ -386,13 +386,16 @@ void TAVWindow::Close()
 
 bool TAVWindow::CloseBoxPressed()
 {
-    DisposeAllTheOffscreenStuff();
+    // The code that opened a dialog goes on when it ends, and may still draw.
+    if (!KPLInNestedLoop())
+        DisposeAllTheOffscreenStuff();
     KPLPoint where;
     GetGWPos(&where);
     if (gPrefsData) {
         gPrefsData->fWindowTop = where.v;
         gPrefsData->fWindowLeft = where.h;
     }
-    KPLQuitMainLoop();
+    // A dialog open at the time ends as if cancelled; the program ends then.
+    KPLLeaveAllMainLoops();
     return false;
 }

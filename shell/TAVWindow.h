@@ -5,7 +5,6 @@
 #include "KPLGeometry.h"
 #include "KPLRegion.h"
 #include "KPLWindow.h"
-#include "TAVPlaceholders.h"
 
 // The main window: the table in one of seven fixed sizes under the menu bar,
 // the executor of window drawing requests, the three in-window buttons, and
@@ -94,6 +93,12 @@ extern int32_t gDoUpdateDraw;
 // window size can be had, says so on standard error and ends the program
 // (status 1) instead of drawing through views that do not exist.
 void AllocateEverythingOrExit();
+// The main window takes the size nearest width x height at once: the
+// off-screen set is made again (at a smaller size while memory runs short;
+// when not even the smallest fits, the deal is saved and the program ends
+// as AllocateEverythingOrExit does), the card mask and the buttons follow,
+// and the next expose redraws the whole table.
+void ResizeTable(int16_t width, int16_t height);
 
 extern int16_t gSaveHiliteNumber; // restored after the release of a game click
 extern uint8_t gInScore;          // the pointer is inside the pressed score box

@@ -2,10 +2,12 @@
 #include <cstdlib>
 
 #include "KPLImage.h"
+#include "TAVCardImages.h"
 #include "KPLUtilities.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
+#include "TAVPreferences.h"
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
 
@@ -103,14 +105,38 @@ void TAVWindow::DrawSplash()
     Draw();
 }
 
-void AllocateEverythingOrExit()
+namespace {
+[[noreturn]] void ExitWithoutTable()
 {
-    if (AllocateEverything() == 0)
-        return;
     const TAVWindowSizeEntry *smallest = GetWindowSizeEntry(kSmallestWindowSize);
     std::fprintf(stderr,
                  "TAV: there is not enough memory for the card table, not even at the smallest window "
                  "size (%d x %d).\n",
                  smallest->width, smallest->height);
     ExitToShell();
+}
+} // namespace
+
+void AllocateEverythingOrExit()
+{
+    if (AllocateEverything() != 0)
+        ExitWithoutTable();
+}
+
+void ResizeTable(int16_t width, int16_t height)
+{
+    if (!gTheWindow)
+        return;
+    gTheWindow->Size(width, height);
+    gTheWindow->HideButtons();
+    if (AllocateEverything() != 0) {
+        // Not even the smallest table: the deal is kept before the end.
+        SavePrefsData();
+        ExitWithoutTable();
+    }
+    SetUpCardMask();
+    gTheWindow->fGiveUpAfterMove.Move();
+    gTheWindow->fGiveUpBeforeMove.Move();
+    gTheWindow->fHelpButton.Move();
+    gDoUpdateDraw = 1;
 }

@@ -44,13 +44,21 @@ int main(int argc, char **argv)
         return -1;
     }
 
-    const std::string prefs = vexa_getprefpath();
-    MakeUserDirectory(prefs + "/Backgrounds", "Could not create Backgrounds directory");
-    MakeUserDirectory(prefs + "/Music", "Could not create Music directory");
+    if (const std::string prefs = vexa_getprefpath(); !prefs.empty()) {
+        MakeUserDirectory(prefs + "/Backgrounds", "Could not create Backgrounds directory");
+        MakeUserDirectory(prefs + "/Music", "Could not create Music directory");
+    }
 
     const std::string resources = std::string(vexa_getdatapath()) + "/TAV.txt";
     if (!InitializeDB(resources.c_str()))
         return 1;
+    if (!HasTableTexts()) {
+        // The texts themselves are missing: this message cannot come from them.
+        std::fprintf(stderr, "TAV: %s does not hold the game's texts (it is empty, cut short or damaged), "
+                     "so the game cannot start.\n", resources.c_str());
+        CloseDB();
+        return 1;
+    }
     ReadStartUpPicturesAhead();
 
     if (!KPLOpenDisplay(&argc, &argv)) {

@@ -67,8 +67,7 @@ TEST_F(Dialogs, AConfirmationAnswersByKeysButtonsAndClosing)
           Do([](GtkWidget *w) { SendKey(w, GDK_KEY_space, true); }), After(400),
           Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
          0},
-        // The release of the key that chose the menu item which opened the
-        // dialog comes to the dialog without its press: it answers nothing.
+        // The release of the key that opened the dialog from a menu.
         {"a release without its press",
          {Do([](GtkWidget *w) { SendKey(w, GDK_KEY_Return, false); }),
           Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},

@@ -9,8 +9,15 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "CChallengeGame.h"
+#include "FakeDeal.h"
 #include "GtkScreen.h"
 #include "KPLFileSpec.h"
+#include "KPLByteOrder.h"
+#include "KPLKeyFile.h"
+#include "TAVRecordLink.h"
+#include "TAVSharedState.h"
+#include "TAVShellHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -219,6 +226,58 @@ TEST_F(FileDialog, AChoiceTooLongForASpecIsRefused)
     });
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(spec.GetPath(), "/keep/this.chal");
+}
+
+// A finished deal saved as a challenge: a new file under the offered name
+// holding the deal and the player's result, written once.
+TEST_F(FileDialog, AFinishedDealSavedAsAChallengeMakesItsFile)
+{
+    FakeDeal deal;
+    deal.seed = 777;
+    deal.score = 30;
+    SetCurrentDeal(&deal);
+    TAVRecordLink link;
+    link.playerName = [] { return "Dee"; };
+    link.gamesPlayed = [](int16_t, bool) { return 4u; };
+    SetRecordLink(link);
+    std::vector<int16_t> errors;
+    TAVShellHooks hooks;
+    hooks.showError = [&](int16_t n) { errors.push_back(n); };
+    SetShellHooks(hooks);
+    gMovedACard = 1;
+    const KPLFileSpec before = gChallengeFileSpec;
+
+    std::string offered;
+    Run([] { gChallengeGame.SaveGameAsChallengeGame(1); return short{1}; }, [&](GtkWidget *d) {
+        gchar *n = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(d));
+        offered = n ? n : "";
+        g_free(n);
+        gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    });
+    EXPECT_EQ(offered, "Klondike - Dee's 4 Game"); // no resource text: no suffix
+    const std::string path = userDirectory + offered;
+    EXPECT_STREQ(gChallengeFileSpec.GetPath(), path.c_str());
+    EXPECT_EQ(fs::file_size(path), 620u);
+    EXPECT_TRUE(errors.empty()) << "the new file is written, not first refused";
+    KPLKeyFile store;
+    ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenNoCreate, 130, 0), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(store.ReadAlloc(static_cast<int32_t>(KPLTypeCode("chal")), 123, bytes), 0);
+    CChallengeGame read;
+    ASSERT_EQ(read.Decode(bytes), ChallengeFault::None);
+    EXPECT_STREQ(read.fGameName.data(), "Klondike");
+    EXPECT_EQ(read.fSeed, 777u);
+    ASSERT_EQ(read.fNumEntries, 1);
+    EXPECT_STREQ(read.fEntries[0].name.data(), "Dee");
+    EXPECT_EQ(read.fEntries[0].score, 30u);
+
+    gMovedACard = 0;
+    gChallengeGame = CChallengeGame{};
+    gCurrentChalPlayerIndex = -1;
+    gChallengeFileSpec = before;
+    SetShellHooks({});
+    SetRecordLink({});
+    SetCurrentDeal(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // table at the size the screen allows, answers keys and menu commands and
 // ends with status 0 from the Quit command and from the close box.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,13 +111,43 @@ TEST_F(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
 }
 
+TEST_F(GameProgram, TheCloseBoxEndsItWhileADialogIsOpen)
+{
+    ASSERT_TRUE(Start(800, 600));
+    Program &program = *started;
+    TableLook dealt;
+    ASSERT_TRUE(program.WaitForTable(500, [](const TableLook &l) { return l.white > 0.03; }, &dealt));
+    // A press on the score box (top left under the menu bar): the statistics.
+    program.Xdotool(program.At(50, 52) + " click 1");
+    ASSERT_TRUE(WaitFor([&] { return program.WindowNamed("Sample Player's statistics for Klondike") != 0; }, 10s));
+    program.PressCloseBox();
+    EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+}
+
 TEST_F(GameProgram, TheSystemsRequestToEndIsHonoured)
 {
     ASSERT_TRUE(Start(800, 600));
     Program &program = *started;
-    // With the sound device open, as at the end of every start.
+    // With the sound device open, as at the end of every start: the program
+    // saves and ends as after Quit.
     program.Signal(SIGTERM);
-    EXPECT_EQ(program.WaitForSignalEnd(5s), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+}
+
+TEST_F(GameProgram, CardFacesThatCannotBeReadEndTheStartWithStatusOne)
+{
+    // The pictures as built, but for a face sheet that is no picture at all.
+    const fs::path pixmaps = dir.Data() + "/pixmaps";
+    fs::remove(pixmaps);
+    fs::create_directories(pixmaps);
+    for (const auto &entry : fs::directory_iterator(fs::path(TAV_BIN_DIR) / "pixmaps"))
+        if (entry.path().filename() != "faces.xpm")
+            fs::create_symlink(entry.path(), pixmaps / entry.path().filename());
+    std::ofstream(pixmaps / "faces.xpm") << "\x01\x02 not a picture";
+
+    ASSERT_TRUE(StartScreen(800, 600));
+    Program program(server->Name(), dir);
+    EXPECT_EQ(program.WaitForExit(30s), std::optional<int>(1));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The player's world across runs of the real program: the store a first
 // start makes, the deal and its undo history kept over a restart, a damaged
 // store set aside with a message.
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -118,6 +120,61 @@ TEST_F(SavedWorld, DealAndUndoHistoryOutliveARestart)
     ASSERT_EQ(afterUndo.openStatus, 0);
     EXPECT_NE(SavedCards(afterUndo), cards);
     EXPECT_NE(*afterUndo.First("undh"), *again.First("undh"));
+}
+
+// Moves recorded and moves done, from the stored undo header.
+std::pair<int, int> StoredHistory(const Store &store)
+{
+    const std::vector<uint8_t> *header = store.First("undh");
+    if (!header || header->size() != 10)
+        return {-1, -1};
+    const auto word = [&](size_t at) { return static_cast<int16_t>((*header)[at] << 8 | (*header)[at + 1]); };
+    return {word(4), word(6)};
+}
+
+// A logout or a kill ends the program the way Quit does: the deal as it was
+// and its undo history are there at the next start.
+TEST_F(SavedWorld, EndSignalsSaveTheDealAndItsHistoryAsQuitDoes)
+{
+    const auto dealt = [](const TableLook &l) { return l.white > 0.03; };
+    auto program = Start();
+    const std::string path = StorePath(dir.Home());
+    std::vector<int> atSignal;
+    std::pair<int, int> historyAtSignal;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TableLook shown, undone;
+        ASSERT_TRUE(program->WaitForTable(kTableHeight, dealt, &shown));
+        const Store started = ReadStore(path);
+        const std::vector<int> atStart = SavedCards(started);
+        if (!atSignal.empty()) {
+            // The start after a signal: that deal and its history, which undoes a move.
+            EXPECT_EQ(atStart, atSignal);
+            EXPECT_EQ(StoredHistory(started), historyAtSignal);
+            program->Menu("Right Down Return");
+            EXPECT_TRUE(program->WaitForTable(
+                kTableHeight, [&](const TableLook &l) { return l.pixels != shown.pixels; }, &undone));
+        }
+        for (int move = 0; move < 2; ++move)
+            PlayStock(*program);
+        program->Signal(signal);
+        EXPECT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+
+        const Store signalled = ReadStore(path);
+        ASSERT_EQ(signalled.openStatus, 0);
+        atSignal = SavedCards(signalled);
+        historyAtSignal = StoredHistory(signalled);
+        EXPECT_FALSE(atSignal.empty());
+        EXPECT_NE(atSignal, atStart) << "the deal is saved as it was at the signal";
+        EXPECT_GE(historyAtSignal.first, 2);
+        EXPECT_EQ(historyAtSignal.second, historyAtSignal.first);
+        program = Start();
+    }
+    TableLook shown;
+    ASSERT_TRUE(program->WaitForTable(kTableHeight, dealt, &shown));
+    Quit(*program);
+    EXPECT_EQ(SavedCards(ReadStore(path)), atSignal);
+    EXPECT_EQ(StoredHistory(ReadStore(path)), historyAtSignal);
 }
 
 TEST_F(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)

@@ -1,18 +1,23 @@
 // The statistics windows on a real X server, shown for a small player record
 // and read back cell by cell.
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "CChallengeGame.h"
 #include "DialogDriver.h"
 #include "DialogTestData.h"
 #include "GtkScreen.h"
 #include "FakeDeal.h"
 #include "KPLWindow.h"
 #include "TAVDeal.h"
+#include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
+#include "TAVRecordLink.h"
 #include "TAVSecondsClock.h"
 #include "TAVStatistics.h"
 #include "TAVStatsWindow.h"
@@ -39,6 +44,34 @@ Table TableOf(GtkWidget *window)
         rows.emplace_back(cell(0), cell(1));
     }
     return rows;
+}
+
+// The challenge list, row by row, and its selected row (-1 for none).
+std::vector<std::vector<std::string>> ListRows(GtkWidget *window)
+{
+    std::vector<std::vector<std::string>> rows;
+    GtkTreeModel *model = gtk_tree_view_get_model(GTK_TREE_VIEW(Child(window, "list")));
+    GtkTreeIter it;
+    for (bool more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
+        std::vector<std::string> row;
+        for (int column = 0; column < 3; ++column) {
+            gchar *text = nullptr;
+            gtk_tree_model_get(model, &it, column, &text, -1);
+            row.emplace_back(text ? text : "");
+            g_free(text);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int SelectedRow(GtkWidget *window)
+{
+    GtkTreeView *list = GTK_TREE_VIEW(Child(window, "list"));
+    GList *paths = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(list), nullptr);
+    const int selected = paths ? gtk_tree_path_get_indices(static_cast<GtkTreePath *>(paths->data))[0] : -1;
+    g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+    return selected;
 }
 
 // Ann has played Poker Squares and Klondike and is now playing Klondike.
@@ -178,23 +211,8 @@ TEST_F(StatsWindow, TheChallengeWindowListsTheTableAndDrawsTimeAndScore)
     std::vector<int> time, score;
     int selected = -1, title = -1;
     DialogDriver driver("ChallengeStatsDlg", {Do([&](GtkWidget *w) {
-        GtkTreeView *list = GTK_TREE_VIEW(Child(w, "list"));
-        GtkTreeModel *model = gtk_tree_view_get_model(list);
-        GtkTreeIter it;
-        for (bool more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
-            std::vector<std::string> row;
-            for (int column = 0; column < 3; ++column) {
-                gchar *text = nullptr;
-                gtk_tree_model_get(model, &it, column, &text, -1);
-                row.emplace_back(text ? text : "");
-                g_free(text);
-            }
-            rows.push_back(row);
-        }
-        GList *paths = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(list), nullptr);
-        if (paths)
-            selected = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(paths->data))[0];
-        g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+        rows = ListRows(w);
+        selected = SelectedRow(w);
         for (auto [box, out] : {std::pair{"timeimage", &time}, std::pair{"scoreimage", &score}}) {
             GList *children = gtk_container_get_children(GTK_CONTAINER(Child(w, box)));
             for (GList *l = children; l; l = l->next)
@@ -212,6 +230,59 @@ TEST_F(StatsWindow, TheChallengeWindowListsTheTableAndDrawsTimeAndScore)
     EXPECT_EQ(score, (std::vector<int>{10013, 10004, 10005}));
     EXPECT_EQ(title, 12012);
     EXPECT_EQ(gStatsTime, -1) << "the report ends with the window";
+}
+
+// A challenge file read from disk, the player's new result entered in the
+// middle of it: the window lists the file's table and marks that row.
+TEST_F(StatsWindow, TheChallengeWindowShowsALoadedTableWithTheCurrentRowMarked)
+{
+    char dir[] = "/tmp/tav-chalwin-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const KPLFileSpec before = gChallengeFileSpec;
+    gChallengeFileSpec.SetFileName(std::string(dir) + "/Klondike - Bob's 1st Game");
+    CChallengeGame file;
+    std::strcpy(file.fGameName.data(), "Klondike");
+    file.fTargetScore = 52;
+    const std::pair<const char *, std::pair<uint32_t, uint32_t>> results[] = {
+        {"Bob", {3605, 52}}, {"Cy", {100, 40}}, {"Zed", {50, 10}}};
+    for (const auto &[name, result] : results) {
+        CChallengeGame::Entry &e = file.fEntries[file.fNumEntries++];
+        std::strcpy(e.name.data(), name);
+        e.seconds = result.first;
+        e.score = result.second;
+    }
+    ASSERT_EQ(file.WriteFile(&gChallengeFileSpec, 1), 0);
+
+    ConnectEngineRecords();
+    ASSERT_EQ(gChallengeGame.Load(0), 0);
+    deal.score = 45;
+    ann.Player().fBankedSeconds = 900;
+    gMovedACard = 1;
+    gChallengeGame.UpdateChallengeStats();
+    ConnectChallengeTable();
+    gPlayingChallengeGame = 1;
+
+    std::vector<std::vector<std::string>> rows;
+    int selected = -1;
+    DialogDriver driver("ChallengeStatsDlg", {Do([&](GtkWidget *w) {
+        rows = ListRows(w);
+        selected = SelectedRow(w);
+        ReleaseKey(w, GDK_KEY_Return);
+    })});
+    ViewStatistics();
+    EXPECT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"Bob", "01:00:05", "Win"},
+                                                           {"Ann", "00:15:00", "45"},
+                                                           {"Cy", "00:01:40", "40"},
+                                                           {"Zed", "00:00:50", "10"}}));
+    EXPECT_EQ(selected, 1) << "Ann's new result, not the last row";
+
+    gMovedACard = 0;
+    gChallengeGame = CChallengeGame{};
+    gCurrentChalPlayerIndex = -1;
+    gChallengeFileSpec = before;
+    SetRecordLink({});
+    std::filesystem::remove_all(dir);
 }
 
 // A cheated game shows the score it had before the first cheat.

@@ -240,7 +240,7 @@ protected:
     std::unique_ptr<CGame> game;
     std::vector<int16_t> sounds;
     std::vector<int16_t> errors;
-    int32_t undoCounter = 0;
+    uint32_t undoCounter = 0;
 };
 
 } // namespace enginetest

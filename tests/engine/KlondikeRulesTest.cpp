@@ -174,7 +174,7 @@ TEST_F(KlondikeRulesTest, AutoplayRunsOnceTheWholeFlipIsDealtAndUndoesWithIt)
     gUndoManager.Undo();
     EXPECT_EQ(PileText(g, 1), "AS# 2S# 9D#");
     EXPECT_EQ(PileText(g, 10), "");
-    EXPECT_EQ(undoCounter, 5);
+    EXPECT_EQ(undoCounter, 5u);
 }
 
 TEST_F(KlondikeRulesTest, CheatOnTheStockDealsOneCardAndCountsIt)

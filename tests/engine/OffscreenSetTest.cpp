@@ -295,11 +295,15 @@ TEST_F(OffscreenSet, UnreadableBackgroundsFallBackToTheDefaultPattern)
         DisposeAllTheOffscreenStuff();
     }
 
-    // With no pattern at all there is nothing to fall back on.
+    // With no pattern at all there is nothing to fall back on: a plain table,
+    // and the player's choice stays for a run that has it.
     gBGManager.FREE();
     PlayerBackground(kBGPicture, "Clouds");
     ASSERT_EQ(AllocateEverything(), 0);
     gBackgroundOffView->Draw();
     EXPECT_EQ(gBGError, 15);
-    EXPECT_EQ(Background(0, 0), 0x000000u);
+    EXPECT_EQ(Background(0, 0), KPLPixelOf(kPlainTableColour));
+    EXPECT_EQ(Background(635, 399), KPLPixelOf(kPlainTableColour));
+    EXPECT_EQ(playerType, kBGPicture);
+    EXPECT_STREQ(playerName, "Clouds");
 }

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CChallengeGame.h"
 #include "CSavedGame.h"
 #include "FakeDeal.h"
 #include "KPLByteOrder.h"
+#include "TAVShellHooks.h"
 #include "KPLKeyFile.h"
 #include "RecordFixture.h"
 #include "TAVRecordLink.h"
@@ -223,22 +225,63 @@ TEST_F(SavedGameStore, WritesUnderANewKeyAndLoadsBack)
     EXPECT_EQ(gPlayingChallengeGame, 0);
 }
 
+// A challenge in progress outlives the run: its file and type code go into
+// the record and come back to the challenge file spec.
+TEST_F(SavedGameStore, CarriesTheChallengeFileAcrossARestart)
+{
+    const KPLFileSpec before = gChallengeFileSpec;
+    gChallengeFileSpec.SetFileName("/home/ann/Tuesday - Ann's 3rd Game");
+    gChallengeFileSpec.SetFileType(CChallengeGame::kFileType);
+    gPlayingChallengeGame = 1;
+    gGameChoice = 12;
+    CSavedGame saved;
+    saved.TakeFromDeal(FakeDeal::Dealt(10, 6));
+    saved.WriteFile();
+    gPlayingChallengeGame = 0;
+    const Bytes stored = Encoded(saved);
+    EXPECT_EQ(stored[5682], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&stored[5692])), "/home/ann/Tuesday - Ann's 3rd Game");
+    EXPECT_EQ(GetBE32(&stored[5948]), 0x5157428Du);
+
+    gChallengeFileSpec = KPLFileSpec{"elsewhere"};
+    CSavedGame loaded;
+    loaded.Load();
+    EXPECT_STREQ(gChallengeFileSpec.GetPath(), "/home/ann/Tuesday - Ann's 3rd Game");
+    EXPECT_EQ(gChallengeFileSpec.GetFileType(), 0x5157428Du);
+    EXPECT_EQ(loaded.fChallenge, 1);
+    EXPECT_EQ(gPlayingChallengeGame, 0) << "the game flow decides whether it goes on";
+
+    // A damaged record leaves the challenge file as it is.
+    Bytes damaged = stored;
+    damaged.pop_back();
+    ASSERT_EQ(store_.Write(kSave, 77, static_cast<int32_t>(damaged.size()), damaged.data()), 0);
+    gChallengeFileSpec = KPLFileSpec{"kept"};
+    loaded.Load();
+    EXPECT_STREQ(gChallengeFileSpec.GetPath(), "kept");
+    gChallengeFileSpec = before;
+}
+
 TEST_F(SavedGameStore, DiscardsAMissingOrDamagedRecord)
 {
     const Bytes fixture = LoadRecordFixture("save.hex");
     struct Case {
         const char *what;
         Bytes record; // empty: no record
+        std::vector<int16_t> told; // the error messages shown
     } cases[] = {
-        {"no record", {}},
-        {"short record", Bytes(fixture.begin(), fixture.end() - 1)},
+        {"no record", {}, {}},
+        {"short record", Bytes(fixture.begin(), fixture.end() - 1), {27}},
         {"a card twice", [&] {
              Bytes b = fixture;
              b[173] = 0x81;
              return b;
-         }()},
+         }(), {27}},
     };
     for (const Case &c : cases) {
+        std::vector<int16_t> errors;
+        TAVShellHooks hooks;
+        hooks.showError = [&](int16_t n) { errors.push_back(n); };
+        SetShellHooks(hooks);
         key_ = 5;
         store_.Delete(kSave, 5);
         if (!c.record.empty()) {
@@ -249,6 +292,8 @@ TEST_F(SavedGameStore, DiscardsAMissingOrDamagedRecord)
         loaded.Load();
         EXPECT_TRUE(loaded.IsNoGame()) << c.what;
         EXPECT_EQ(loaded.fPiles[0].count, 0) << c.what;
+        EXPECT_EQ(errors, c.told) << c.what;
+        SetShellHooks({});
     }
 }
 

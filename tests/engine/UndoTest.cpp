@@ -54,14 +54,14 @@ TEST_F(UndoTest, OneUndoTakesBackAMoveWithItsTurnedCardAndItsAutoplay)
 
     gUndoManager.Undo();
     EXPECT_EQ(Table(g), before);
-    EXPECT_EQ(undoCounter, 4);
+    EXPECT_EQ(undoCounter, 4u);
     EXPECT_EQ(gUndoManager.GetCurrent(), 0);
     EXPECT_EQ(gCanDoUndo, 0);
     EXPECT_EQ(gCanDoRedo, 1);
 
     gUndoManager.Redo();
     EXPECT_EQ(Table(g), after);
-    EXPECT_EQ(undoCounter, 0);
+    EXPECT_EQ(undoCounter, 0u);
     EXPECT_EQ(gCanDoUndo, 1);
     EXPECT_EQ(gCanDoRedo, 0);
 }
@@ -118,6 +118,26 @@ TEST_F(UndoTest, RunsAndTheirUncoveredCardsUndoTogether)
     EXPECT_EQ(PileText(g, 2), "4D");
 }
 
+TEST_F(UndoTest, TheUndoCounterStopsAtItsLimits)
+{
+    // The counter comes from the stored player record and may hold anything.
+    CFreeCell &g = EmptyTable<CFreeCell>();
+    Put(g, 2, "KS QH");
+    g.DoubleClick(2, 2);
+    for (uint32_t stored : {uint32_t{0x7FFFFFFF}, uint32_t{0x80000000}, UINT32_MAX}) {
+        undoCounter = stored;
+        gUndoManager.Undo();
+        EXPECT_EQ(undoCounter, stored == UINT32_MAX ? stored : stored + 1);
+        undoCounter = 0;
+        gUndoManager.Redo();
+        EXPECT_EQ(undoCounter, 0u);
+    }
+    ASSERT_EQ(gUndoManager.GetCurrent(), 1);
+    undoCounter = UINT32_MAX;
+    gUndoManager.ResetUndoPointer(); // a replay counts every done move again
+    EXPECT_EQ(undoCounter, UINT32_MAX);
+}
+
 TEST_F(UndoTest, AChainNeverReachesEntryZero)
 {
     // A history whose first entry is a forced one (as a damaged or foreign
@@ -131,7 +151,7 @@ TEST_F(UndoTest, AChainNeverReachesEntryZero)
     gUndoManager.Undo();
     EXPECT_EQ(PileText(g, 2), "7S 4D#");
     EXPECT_EQ(gUndoManager.GetCurrent(), 0);
-    EXPECT_EQ(undoCounter, 1);
+    EXPECT_EQ(undoCounter, 1u);
     gUndoManager.Undo(); // nothing left: a no-op
     EXPECT_EQ(gUndoManager.GetCurrent(), 0);
     EXPECT_EQ(PileText(g, 2), "7S 4D#");

@@ -217,7 +217,7 @@ TEST(KeyFile, NewStoreIsHeaderAndZeroedTable)
         EXPECT_EQ(FileBytes(path), Image().Header(-1, 0, c.tableEnd).ZerosTo(c.tableEnd).bytes()) << c.capacity;
         EXPECT_TRUE(store.IsWritable());
         store.Close();
-        EXPECT_EQ((fs::status(path).permissions() & fs::perms::all), fs::perms::owner_all);
+        EXPECT_EQ((fs::status(path).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 

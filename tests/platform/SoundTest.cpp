@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AudioFiles.h"
+
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLUtilities.h"
@@ -38,36 +40,13 @@ constexpr long kBroken = 4;      // a file that is not a WAV
 constexpr long kUnnamed = 5;     // no SOUND record
 constexpr long kToneAlias = 4464; // 70000 cut to 16 bits
 
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using audiofiles::WriteFile;
 
-// One second of a quiet 440 Hz tone, 22050 Hz mono 16-bit: long enough to
-// still be sounding while a test looks at the channels.
+// One second of a quiet 440 Hz tone: long enough to still be sounding while
+// a test looks at the channels.
 std::string ToneWav()
 {
-    constexpr uint32_t kRate = 22050, kFrames = kRate;
-    std::string out;
-    auto put = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    out += "RIFF";
-    put(36 + kFrames * 2, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(kRate, 4);
-    put(kRate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    out += "data";
-    put(kFrames * 2, 4);
-    for (uint32_t i = 0; i < kFrames; ++i)
-        put(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(2 * std::numbers::pi * 440 * i / kRate))), 2);
-    return out;
+    return audiofiles::ToneWav(440, 1);
 }
 
 class Sound : public testing::Test {
@@ -220,28 +199,31 @@ TEST_F(Sound, PlaysByIdOnTheLowestFreeChannelAndAtMostFourAtOnce)
     EXPECT_EQ(sounds[0]->IsDone(0), 1);
 }
 
-TEST_F(Sound, UnloadableSoundsStaySilentAndReportNothing)
+TEST_F(Sound, UnloadableSoundsStaySilentAndSayWhyToTheirOwner)
 {
     ASSERT_TRUE(OpenMixer()) << SDL_GetError();
     struct Case {
         const char *what;
         long id;
+        int32_t error; // what the sound says of its load
     };
     const Case cases[] = {
-        {"file missing", kMissing},
-        {"file is not a WAV", kBroken},
-        {"no SOUND record", kUnnamed},
-        {"id beyond 16 bits (its low bits name a real sound)", kToneAlias + 65536},
-        {"negative id without record", -2},
+        {"file missing", kMissing, KPLSound::kFileNotFound},
+        {"file is not a WAV", kBroken, KPLSound::kNotASound},
+        {"no SOUND record", kUnnamed, KPLSound::kFileNotFound},
+        {"id beyond 16 bits (its low bits name a real sound)", kToneAlias + 65536, KPLSound::kFileNotFound},
+        {"negative id without record", -2, KPLSound::kFileNotFound},
     };
     ASSERT_TRUE(Loaded(kToneAlias)->IsLoaded());
+    EXPECT_EQ(Loaded(kToneAlias)->LoadError(), 0);
     for (const Case &c : cases) {
         testing::internal::CaptureStderr();
         auto sound = Loaded(c.id);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_FALSE(sound->IsLoaded()) << c.what;
         EXPECT_EQ(sound->Play(0), -1) << c.what;
-        EXPECT_EQ(gErrorCode, 0) << c.what;
+        EXPECT_EQ(sound->LoadError(), c.error) << c.what;
+        EXPECT_EQ(gErrorCode, 0) << c.what << ": the run's error code is not the loader's";
     }
 }
 

@@ -204,6 +204,25 @@ TEST(Paths, UnusableHomeGivesAClearMessageAndAnAbsolutePath)
     }
 }
 
+TEST(Paths, APreferencePathTooLongForItsFilesIsRefusedNotCut)
+{
+    TempDir t;
+    WriteFile(t / "games/tav", "#!/bin/sh\n", true);
+    // Made in steps: one mkdir cannot take a path near the system's limit.
+    std::string home = t.Path();
+    constexpr size_t kLength = 4050; // room for "/.vexa/TAV", not for the files in it
+    while (home.size() < kLength) {
+        home += "/" + std::string(std::min<size_t>(200, kLength - home.size() - 1), 'h');
+        ASSERT_EQ(mkdir(home.c_str(), 0700), 0) << home.size();
+    }
+    for (const std::string &h : {home, home + "/" + std::string(100, 'x')}) {
+        ChildResult r = InitPaths(t / "games/tav", {{"HOME", h}});
+        EXPECT_TRUE(r.out.ends_with("\n\n")) << "no preference path: " << r.out.substr(r.out.size() - 40);
+        EXPECT_NE(r.err.find("too long"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home + "/.vexa")) << "nothing is made under a home that cannot hold the files";
+}
+
 TEST(Paths, GameNameFallsBackToTheInvocationName)
 {
     TempDir t;

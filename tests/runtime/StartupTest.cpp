@@ -52,6 +52,35 @@ TEST(Startup, OptionsAndMissingDataEndWithTheirStatus)
         ExpectEnding(run(c.args), c, c.args.empty() ? "(none)" : c.args[0]);
 }
 
+// Texts the table cannot do without: said once, status 1. A lesser loss goes
+// on (here to the missing display).
+TEST(Startup, DamagedTextsEndWithAMessageAndStatusOne)
+{
+    const std::string texts = ReadFile(TAV_BIN_DIR "/TAV.txt");
+    ASSERT_FALSE(texts.empty());
+    std::string oneLess = texts;
+    oneLess.erase(oneLess.find("\n1004 "), oneLess.find('\n', oneLess.find("\n1004 ") + 1) - oneLess.find("\n1004 "));
+    struct Case {
+        const char *what;
+        std::string contents;
+        bool goesOn;
+    } cases[] = {
+        {"empty", "", false},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 12), false},
+        {"cut short", texts.substr(0, 300), false},
+        {"one text less", oneLess, true},
+    };
+    for (const Case &c : cases) {
+        Game run;
+        WriteFile(run.emptyData / "TAV.txt", c.contents);
+        const ChildResult r = run({});
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        const bool told = r.err.find("does not hold the game's texts") != std::string::npos;
+        EXPECT_EQ(told, !c.goesOn) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err.find("cannot open the display") != std::string::npos, c.goesOn) << c.what << ": " << r.err;
+    }
+}
+
 TEST(Startup, WithoutADisplayItSaysSoAndEndsWithStatusOne)
 {
     Game run;

@@ -3,9 +3,13 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "CChallengeGame.h"
 #include "CFreeCell.h"
 #include "CKlondike.h"
+#include "CaptureLog.h"
 #include "ProgramTestSupport.h"
+#include "TAVStatistics.h"
+#include "TAVStatsWindow.h"
 
 namespace programtest {
 namespace {
@@ -283,6 +287,57 @@ TEST_F(WindowTitleTest, TitleIsCutToItsBufferAndAlwaysTerminated)
     MakeWindowTitle(small, 0);
     EXPECT_STREQ(small, "Challenge: cccc");
     gPlayingChallengeGame = 0;
+}
+
+class ChallengeFlowTest : public ProgramTest {};
+
+// A challenge file loaded, its deal played from the challenge's seed, and the
+// ended game entered into its table instead of the player's statistics.
+TEST_F(ChallengeFlowTest, AnEndedChallengeGameGoesIntoItsFile)
+{
+    const KPLFileSpec before = gChallengeFileSpec;
+    const std::string path = std::string(getenv("HOME")) + "/flow.chal";
+    gChallengeFileSpec.SetFileName(path);
+    gChallengeGame.IChallengeGame();
+    std::strcpy(gChallengeGame.fGameName.data(), "FreeCell");
+    gChallengeGame.fSeed = 12345;
+    ASSERT_EQ(gChallengeGame.WriteFile(&gChallengeFileSpec, 1), 0);
+    ASSERT_EQ(gChallengeGame.Load(0), 0);
+    EXPECT_EQ(gGameChoice, kFreeCell);
+
+    gPlayingChallengeGame = 1;
+    StartAGame(0, 0);
+    ASSERT_NE(gGame, nullptr);
+    EXPECT_EQ(gGame->fDealSeed, 12345u);
+    gGameStarted = gMovedACard = 1;
+    const uint32_t ended = gPlayer->fGamesEnded[kFreeCell];
+    UpdateStats(1);
+    EXPECT_EQ(gPlayer->fGamesEnded[kFreeCell], ended);
+    ASSERT_EQ(gChallengeGame.fNumEntries, 1);
+    EXPECT_STREQ(gChallengeGame.fEntries[0].name.data(), gPlayer->fPlayerName.data());
+    EXPECT_EQ(gCurrentChalPlayerIndex, 0);
+
+    const TAVChallengeTable table = ChallengeTableOfTheChallengeGame();
+    ASSERT_EQ(table.entries.size(), 1u);
+    EXPECT_EQ(table.entries[0].name, gPlayer->fPlayerName.data());
+    EXPECT_EQ(table.currentRow, 0);
+
+    gChallengeGame.IChallengeGame();
+    ASSERT_EQ(gChallengeGame.Load(0), 0);
+    EXPECT_EQ(gChallengeGame.fNumEntries, 1) << "the result was written to the file";
+    gPlayingChallengeGame = 0;
+    gMovedACard = 0;
+    gChallengeFileSpec = before;
+}
+
+// Clearing the statistics asks its own question, about the current player.
+TEST_F(ChallengeFlowTest, ClearingStatisticsAsksAboutThePlayer)
+{
+    CaptureLog log;
+    gPlayer->fWins[kKlondike] = 4;
+    EXPECT_EQ(ClearCurrentPlayersStatistics(), 0) << "no display: no";
+    EXPECT_TRUE(log.Has(gPlayer->fPlayerName.data())) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(gPlayer->fWins[kKlondike], 4u);
 }
 
 } // namespace

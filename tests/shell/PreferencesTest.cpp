@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 
+#include "ChildProcess.h"
 #include "FakeDeal.h"
 #include "PrefsTestEnv.h"
 #include "RecordFixture.h"
@@ -66,7 +69,7 @@ TEST_F(Preferences, FirstStartMakesAStoreAndAPlayerThatTheNextStartLoads)
     gUndoManager.AddMove(7, 3, 6, 6, 0);
     gUndoManager.fCurrent = 2;
     gPlayer->fUndosThisGame = 1;
-    EXPECT_EQ(gUndoManager.UndosThisGame(), 1); // the manager counts into the player
+    EXPECT_EQ(gUndoManager.UndosThisGame(), 1u); // the manager counts into the player
     gPlayer->fWins[12] = 3;
     gGameChoice = 0;
     SavePrefsData();
@@ -137,6 +140,165 @@ TEST_F(Preferences, RecreatesADamagedStoreAndKeepsTheOldFileBesideIt)
     }
 }
 
+TEST_F(Preferences, EveryDamagedStoreIsKeptUnderANameOfItsOwn)
+{
+    const std::vector<Bytes> damaged = {Bytes{1, 2, 3}, Bytes{4, 5}, Bytes(7, 6)};
+    PutFile(PrefsFile() + ".bak.1", {9}); // a copy the player made: never replaced
+    for (size_t round = 0; round < damaged.size(); ++round) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        PutFile(PrefsFile(), damaged[round]);
+        GetPreferences();
+        const std::string kept = PrefsFile() + (round == 0 ? ".bak" : ".bak." + std::to_string(round + 1));
+        ASSERT_EQ(messages_.size(), 1u) << round;
+        EXPECT_NE(messages_[0].find("kept as " + kept + "."), std::string::npos) << messages_[0];
+        EXPECT_EQ(FileBytes(kept), damaged[round]) << kept;
+        EXPECT_TRUE(gDatabaseFile.IsWritable());
+    }
+    EXPECT_EQ(FileBytes(PrefsFile() + ".bak"), damaged[0]);
+    EXPECT_EQ(FileBytes(PrefsFile() + ".bak.1"), Bytes{9});
+}
+
+// A store or folder that cannot be had is no damage: nothing is set aside,
+// recreated or written, and the one message says what happened and why.
+TEST_F(Preferences, AStoreThatCannotBeOpenedIsLeftAloneAndThePlayerToldWhy)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        const char *told;
+        const char *reason;
+    } cases[] = {
+        {"a folder where the file should be", [this] { fs::create_directories(PrefsFile()); }, "cannot be read",
+         "Is a directory"},
+        {"a home that is a file", [this] {
+             fs::remove_all(home_ + "/.vexa");
+             PutFile(home_ + "/home", {1});
+             ::setenv("HOME", (home_ + "/home").c_str(), 1);
+             vexa_initpaths("tav");
+         }, "no folder", "Not a directory"},
+        {"a home that does not exist", [this] {
+             ::setenv("HOME", (home_ + "/gone").c_str(), 1);
+             vexa_initpaths("tav");
+         }, "no folder", "No such file or directory"},
+        {"a home too long for the files", [this] {
+             ::setenv("HOME", (home_ + "/" + std::string(4090, 'h')).c_str(), 1);
+             vexa_initpaths("tav");
+         }, "no folder", "too long"},
+    };
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        ::setenv("HOME", home_.c_str(), 1);
+        vexa_initpaths("tav");
+        c.make();
+        const std::vector<std::string> before = [&] {
+            std::vector<std::string> names;
+            for (const auto &entry : fs::recursive_directory_iterator(home_))
+                names.push_back(entry.path().string());
+            return names;
+        }();
+
+        GetPreferences();
+        LoadOrCreatePlayers();
+        gPlayer->fWins[3] = 4;
+        SavePrefsData();
+        ASSERT_EQ(messages_.size(), 1u) << c.what;
+        EXPECT_NE(messages_[0].find(c.told), std::string::npos) << c.what << ": " << messages_[0];
+        EXPECT_NE(messages_[0].find(c.reason), std::string::npos) << c.what << ": " << messages_[0];
+        EXPECT_EQ(messages_[0].find("damaged"), std::string::npos) << c.what;
+        EXPECT_FALSE(gDatabaseFile.IsOpen()) << c.what;
+        EXPECT_EQ(gPrefsCreated, 1) << c.what;
+        EXPECT_EQ(gGameChoice, 12) << c.what;
+        std::vector<std::string> after;
+        for (const auto &entry : fs::recursive_directory_iterator(home_))
+            after.push_back(entry.path().string());
+        EXPECT_EQ(after, before) << c.what << ": nothing is made or moved";
+    }
+}
+
+// Runs body in a child process as an ordinary user who owns the home: the
+// superuser may open any file.
+ChildResult AsOrdinaryUser(const std::string &home, const std::function<int()> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const auto &entry : fs::recursive_directory_iterator(home))
+            EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    }
+    return RunInChild([&] {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return 99;
+        return body();
+    });
+}
+
+TEST_F(Preferences, AStoreWithoutPermissionKeepsItsStatisticsAndIsNotWritten)
+{
+    CPlayer player;
+    player.IPlayer("Kept");
+    player.fWins[12] = 42;
+    player.fPlayerKey = 8;
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}, {kPlyr, 8, PlayerBytes(player)}});
+    struct Case {
+        fs::perms mode;
+        const char *told;
+        int game;
+        uint32_t wins;
+    } cases[] = {
+        {fs::perms::owner_read, "cannot be written", 5, 42},
+        {fs::perms::none, "cannot be read", 12, 0},
+    };
+    const Bytes stored = FileBytes(PrefsFile());
+    for (const Case &c : cases) {
+        fs::permissions(PrefsFile(), c.mode);
+        const ChildResult r = AsOrdinaryUser(home_, [&] {
+            GetPreferences();
+            LoadOrCreatePlayers();
+            SavePrefsData();
+            std::printf("%d %u %d %zu\n%s", gGameChoice, gPlayer->fWins[12], gDatabaseFile.IsWritable() ? 1 : 0,
+                        messages_.size(), messages_.empty() ? "" : messages_[0].c_str());
+            return 0;
+        });
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(std::to_string(c.game) + " " + std::to_string(c.wins) + " 0 1\n")) << r.out;
+        EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Permission denied"), std::string::npos) << r.out;
+        fs::permissions(PrefsFile(), fs::perms::owner_read);
+        EXPECT_EQ(FileBytes(PrefsFile()), stored) << "the store is untouched";
+        EXPECT_FALSE(fs::exists(PrefsFile() + ".bak"));
+    }
+}
+
+// A folder that cannot be written holds a store that can: it is written,
+// and nothing says otherwise.
+TEST_F(Preferences, AStoreInAReadOnlyFolderIsStillWritten)
+{
+    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+    fs::permissions(fs::path(PrefsFile()).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ChildResult r = AsOrdinaryUser(home_, [&] {
+        vexa_initpaths("tav"); // as at a start: no word that the store will not be saved
+        GetPreferences();
+        LoadOrCreatePlayers();
+        gPlayer->fWins[3] = 17;
+        SavePrefsData();
+        std::printf("%zu %d", messages_.size(), gDatabaseFile.IsWritable() ? 1 : 0);
+        return 0;
+    });
+    fs::permissions(fs::path(PrefsFile()).parent_path(), fs::perms::owner_all);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "0 1");
+    EXPECT_EQ(r.err.find("not be saved"), std::string::npos) << r.err;
+    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 1);
+    EXPECT_EQ(StoredCount(PrefsFile(), kWins), 23);
+}
+
 TEST_F(Preferences, LoadsAStoredRecordWithItsValuesBroughtIntoRange)
 {
     Bytes pref = PrefFixture();
@@ -151,6 +313,36 @@ TEST_F(Preferences, LoadsAStoredRecordWithItsValuesBroughtIntoRange)
     EXPECT_EQ(gGameChoice, 12);
     EXPECT_EQ(gPrefsData->fWindowTop, 20);
     EXPECT_EQ(gPrefsData->fSaveCounter, 7);
+}
+
+// The place where the window was left, on the 1280 x 1024 screen of the tests
+// with a window 1210 pixels wide: its title bar always ends up on the screen.
+TEST_F(Preferences, AStoredWindowPlaceOffTheScreenIsBroughtBack)
+{
+    struct Case {
+        int16_t top, left, wantTop, wantLeft;
+    } cases[] = {
+        {20, 35, 20, 35},
+        {32767, 32767, 1024 - 64, 1280 - 64},
+        {-32768, -32768, 0, 64 - 1210},
+        {-5, 1200, 0, 1200},
+        {1000, -1100, 960, -1100},
+    };
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        Bytes pref = PrefFixture();
+        PutBE16(&pref[2], 6); // the size that fits the screen
+        PutBE32(&pref[4], 1210);
+        PutBE32(&pref[8], 740);
+        PutBE16(&pref[12], static_cast<uint16_t>(c.top));
+        PutBE16(&pref[14], static_cast<uint16_t>(c.left));
+        MakeStore(PrefsFile(), {{kPref, 0, pref}});
+        GetPreferences();
+        EXPECT_EQ(gPrefsData->fWindowTop, c.wantTop) << c.top << "," << c.left;
+        EXPECT_EQ(gPrefsData->fWindowLeft, c.wantLeft) << c.top << "," << c.left;
+    }
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(Preferences, AStoreWithoutPrefStartsFromDefaultsSilently)

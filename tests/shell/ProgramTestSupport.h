@@ -26,7 +26,6 @@
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
-#include "TAVPlaceholders.h"
 #include "TAVPlayers.h"
 #include "TAVPreferences.h"
 #include "TAVWindow.h"

@@ -113,6 +113,7 @@ struct Case {
 };
 
 constexpr uint32_t kNow = 100000;
+constexpr uint32_t kMax = UINT32_MAX;
 
 using Statistics = PrefsEnv;
 
@@ -202,6 +203,25 @@ TEST_F(Statistics, UpdateStatsRecordsEachKindOfEnding)
          {.played = 1, .wins = 1, .ended = 1, .score = 60, .seconds = 100, .streak = 1, .best = 1, .noted = 1,
           .quickest = 60},
          "gBrokeOldWinningStreak hiliteFastestWin hiliteMostGamesWonInARow", 24004, 100, 100},
+        // Stored records may hold any value: counters at their limits stay there.
+        {"a clean win with every counter at its top",
+         {.played = kMax, .wins = kMax, .ended = kMax, .score = INT32_MAX, .seconds = kMax, .streak = INT32_MAX,
+          .best = kMax, .noted = 1, .quickest = 50, .undos = kMax},
+         {.won = 1, .undos = 7, .banked = kMax - 10},
+         {.played = kMax, .wins = kMax, .ended = kMax, .score = INT32_MAX, .seconds = kMax, .streak = INT32_MAX,
+          .best = kMax, .noted = 1, .quickest = 50, .undos = kMax},
+         "gExtendedWinningStreak gLongGame", 24004, INT32_MAX, kMax},
+        {"a cheated loss with every total at its bottom or top",
+         {.score = INT32_MIN, .streak = INT32_MIN, .worst = kMax, .cheats = kMax},
+         {.cheated = 1, .cheatCount = 5, .frozen = -20},
+         {.played = 1, .ended = 1, .score = INT32_MIN, .seconds = 100, .streak = INT32_MIN, .worst = kMax,
+          .cheats = kMax},
+         "gExtendedLosingStreak", 24005, 100, 0},
+        {"more wins stored than games played", {.played = 2, .wins = 9, .seconds = 200, .quickest = 60},
+         {.won = 1},
+         {.played = 3, .wins = 10, .ended = 1, .score = 10, .seconds = 300, .streak = 1, .best = 1, .noted = 1,
+          .quickest = 60},
+         "gBrokeOldWinningStreak hiliteMostGamesWonInARow", 24004, 100, 100},
     };
 
     SetSecondsClock([] { return kNow; });
@@ -334,15 +354,16 @@ TEST_F(Statistics, ClearingAsksFirst)
     EXPECT_EQ(ClearCurrentPlayersStatistics(), 0); // no dialog: the answer is no
     EXPECT_EQ(gPlayer->fWins[4], 9u);
 
+    // Its own question: not one of the confirmation table.
     TAVPrefsHooks hooks = RecordingHooks();
-    int16_t asked = 0;
-    hooks.areYouSure = [&](int16_t id) {
-        asked = id;
-        return int16_t{1};
-    };
+    int asked = 0;
+    hooks.areYouSure = [](int16_t) { return int16_t{1}; };
+    hooks.confirmClearStatistics = [&] { return static_cast<int16_t>(++asked == 1 ? 0 : 1); };
     SetPrefsHooks(hooks);
+    EXPECT_EQ(ClearCurrentPlayersStatistics(), 0);
+    EXPECT_EQ(gPlayer->fWins[4], 9u) << "the player said no";
     EXPECT_EQ(ClearCurrentPlayersStatistics(), 1);
-    EXPECT_EQ(asked, 11003);
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(gPlayer->fWins[4], 0u);
     EXPECT_EQ(gPlayer->fCurrentStreak[4], 0);
 }

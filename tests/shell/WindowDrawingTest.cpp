@@ -6,8 +6,7 @@
 #include "CBackgroundManager.h"
 #include "CKlondike.h"
 #include "KPLPixels.h"
-#include "TableFixture.h"
-#include "TableViews.h"
+#include "MainWindowTable.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -18,7 +17,6 @@
 using namespace tabletest;
 
 namespace {
-constexpr uint32_t kSplash = 0xA0522D;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kRed = 0xFF0000;
 
@@ -33,38 +31,15 @@ protected:
 };
 } // namespace
 
-class WindowDrawing : public ::testing::Test {
+class WindowDrawing : public MainWindowTest<CountingWindow> {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new PictureDir;
-        AddTablePictures(*dir, 48, 68);
-        dir->Solid(32100, 20, 10, kSplash);
-        dir->Install();
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
     void SetUp() override
     {
-        window.Init(0);
-        gTheWindow = &window;
-        gWindowSize = 3;
-        window.FixWindowSize();
-        PrepareTableDrawing();
-        ASSERT_TRUE(MakeTableViews());
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         gNewMask.Set(&window.bounds);
         Request(34, window.bounds);
-    }
-    void TearDown() override
-    {
-        DisposeAllTheOffscreenStuff();
-        gBGManager.FREE();
-        gTheWindow = nullptr;
-        gGame = nullptr;
-        gDoUpdateDraw = 0;
     }
     void Request(int16_t mode, KPLRect r)
     {
@@ -81,12 +56,7 @@ protected:
         gOffscreen1->SetForeColor(&red);
         gOffscreen1->Paint(&r);
     }
-
-    CountingWindow window;
-    static PictureDir *dir;
 };
-
-PictureDir *WindowDrawing::dir = nullptr;
 
 TEST_F(WindowDrawing, CopiesGoToTheSamePlaceAndOnlyTheSecondOffscreenHonoursTheMask)
 {

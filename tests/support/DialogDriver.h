@@ -115,7 +115,7 @@ inline void SendKey(GtkWidget *window, guint keyval, bool press)
     gdk_event_free(event);
 }
 
-// A key typed at `window`: its press, then its release (the release answers).
+// A key pressed and released in `window`.
 inline void ReleaseKey(GtkWidget *window, guint keyval)
 {
     SendKey(window, keyval, true);

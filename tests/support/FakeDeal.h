@@ -24,6 +24,7 @@ public:
     uint32_t startTime = 0;
     int16_t winScore = 52;
     int16_t score = 0;
+    bool lowerScoreIsBetter = false;
     std::vector<std::vector<FakeCard>> piles; // pile n is piles[n - 1]
     std::vector<int16_t> restored;            // piles told that they were restored
     int16_t capacity = 104;                   // of every pile
@@ -54,6 +55,7 @@ public:
     void SetStartTime(uint32_t s) override { startTime = s; }
     int16_t WinScore() const override { return winScore; }
     int16_t Score() override { return score; }
+    bool IsScoreBetter(int16_t a, int16_t b) override { return lowerScoreIsBetter ? a < b : a > b; }
 
     int16_t NumPiles() const override { return static_cast<int16_t>(piles.size()); }
     int16_t PileCapacity(int16_t) const override { return capacity; }

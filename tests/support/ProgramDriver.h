@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,19 +95,35 @@ private:
 };
 
 // The game's data beside the program, with an empty sounds/ when the sounds
-// are not built, in a directory the program is pointed at.
+// are not built, in a directory the program is pointed at. A new player's
+// background is drawn at random from the catalogue; unless every background
+// is asked for, the catalogue holds only the green felt pattern, so that the
+// table's pixels tell the table from the cards.
 class DataDir {
 public:
-    DataDir()
+    enum Backgrounds { kFeltOnly, kEveryBackground };
+
+    explicit DataDir(Backgrounds backgrounds = kFeltOnly)
     {
         char pattern[] = "/tmp/tav-e2e-XXXXXX";
         root_ = mkdtemp(pattern);
         const fs::path bin = TAV_BIN_DIR;
         fs::create_directories(root_ + "/data");
         fs::create_directories(root_ + "/home");
-        for (const char *entry : {"TAV.txt", "pixmaps", "sounds", "timidity"})
+        for (const char *entry : {"pixmaps", "sounds", "timidity"})
             if (fs::exists(bin / entry))
                 fs::create_symlink(bin / entry, root_ + "/data/" + entry);
+        std::ifstream text(bin / "TAV.txt");
+        std::ofstream copy(root_ + "/data/TAV.txt");
+        for (std::string line; std::getline(text, line);) {
+            const bool otherBackground = line.size() > 12 && line.compare(0, 3, "600") == 0 &&
+                                         line[3] >= '2' && line[3] <= '6' && line.compare(4, 8, " PIXMAP ") == 0;
+            if (backgrounds == kFeltOnly && line.rfind("10000 \"", 0) == 0)
+                line = "10000 \"0\""; // no gradients
+            else if (backgrounds == kFeltOnly && otherBackground)
+                continue;
+            copy << line << '\n';
+        }
         if (!fs::exists(root_ + "/data/sounds"))
             fs::create_directories(root_ + "/data/sounds");
     }
@@ -158,8 +176,15 @@ struct Shot {
 
 class Program {
 public:
-    Program(const std::string &display, const DataDir &dir) : Program(display, dir.Home(), dir.Data()) {}
-    Program(const std::string &display, const std::string &home, const std::string &data)
+    // Environment variables set for the program after the defaults.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    Program(const std::string &display, const DataDir &dir, const Environment &env = {})
+        : Program(display, dir.Home(), dir.Data(), env)
+    {
+    }
+    Program(const std::string &display, const std::string &home, const std::string &data,
+            const Environment &env = {})
         : display_(display), layoutFile_(home + "/table-layout.txt")
     {
         std::remove(layoutFile_.c_str()); // the last run's table
@@ -179,6 +204,8 @@ public:
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("NO_AT_BRIDGE", "1", 1);
             setenv("TAV_LAYOUT_FILE", layoutFile_.c_str(), 1);
+            for (const auto &[name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             execl(TAV_BIN_DIR "/tav", "tav", static_cast<char *>(nullptr));
@@ -269,11 +296,12 @@ public:
         return title;
     }
 
-    XWindowAttributes Attributes()
+    XWindowAttributes Attributes() { return Attributes(window_); }
+    XWindowAttributes Attributes(Window window)
     {
         XWindowAttributes a{};
-        if (Connected() && window_)
-            XGetWindowAttributes(x_, window_, &a);
+        if (Connected() && window)
+            XGetWindowAttributes(x_, window, &a);
         return a;
     }
 
@@ -329,14 +357,15 @@ public:
         return found;
     }
 
-    // The whole window.
-    Shot Grab()
+    // The whole window (the main window unless another is named).
+    Shot Grab() { return Grab(window_); }
+    Shot Grab(Window window)
     {
         Shot shot;
-        const XWindowAttributes a = Attributes();
+        const XWindowAttributes a = Attributes(window);
         if (!Connected() || a.width <= 0 || a.height <= 0)
             return shot;
-        XImage *image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        XImage *image = XGetImage(x_, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
         if (!image)
             return shot;
         shot.width = a.width;
@@ -349,12 +378,13 @@ public:
     }
 
     // The window once two grabs 150 ms apart agree and `wanted` holds.
-    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out)
+    bool Settled(const std::function<bool(const Shot &)> &wanted, Shot *out) { return Settled(window_, wanted, out); }
+    bool Settled(Window window, const std::function<bool(const Shot &)> &wanted, Shot *out)
     {
-        Shot last = Grab();
+        Shot last = Grab(window);
         const bool found = WaitFor([&] {
             std::this_thread::sleep_for(150ms);
-            Shot next = Grab();
+            Shot next = Grab(window);
             const bool same = next.pixels == last.pixels && wanted(next);
             last = std::move(next);
             return same;
@@ -400,19 +430,21 @@ public:
         return text;
     }
 
-    // The close box: what a window manager sends.
-    void PressCloseBox()
+    // The close box: what a window manager sends (to the main window unless
+    // another is named).
+    void PressCloseBox(Window window = 0)
     {
         if (!Connected())
             return;
+        window = window ? window : window_;
         XEvent event{};
         event.xclient.type = ClientMessage;
-        event.xclient.window = window_;
+        event.xclient.window = window;
         event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XSendEvent(x_, window, False, NoEventMask, &event);
         XFlush(x_);
     }
 

@@ -1,0 +1,262 @@
+// The background chooser in the program's own process: the tab and row it
+// opens on, its preview, OK only for a background of the tab on show, and
+// Cancel, Escape and the window manager's close leaving the player's
+// background, the grab and the dialog tick as they were before it opened.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "CBackgroundManager.h"
+#include "CPlayer.h"
+#include "DialogDriver.h"
+#include "GtkScreen.h"
+#include "KPLDialog.h"
+#include "TableFixture.h"
+#include "TAVBackground.h"
+#include "TAVBackgroundChooser.h"
+#include "TAVBackgrounds.h"
+#include "TAVPlayers.h"
+
+namespace {
+
+using namespace tabletest;
+using gtkscreen::Pump;
+
+constexpr uint32_t kTileMark = 0xF0F000, kTile = 0x2040A0, kOther = 0x606060;
+int sTicks = 0; // dialog ticks seen
+
+class Chooser : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new PictureDir;
+        dir->Picture(6001, 16, 16, [](int x, int y) { return x == 0 && y == 0 ? kTileMark : kTile; });
+        dir->Solid(6002, 20, 20, kOther);
+        dir->Solid(6006, 80, 40, kOther);
+        dir->Solid(23000, 30, 30, kOther);
+        dir->Solid(11000, 60, 20, kOther);
+        dir->Solid(24001, 20, 20, kOther); // the error dialog's picture
+        const char *texts[][2] = {{"9775", "Choose a Background"}, {"9776", "Patterns"}, {"9777", "Gradients"},
+                                  {"9778", "Pictures"}, {"9779", "Random"}, {"9780", "Random Gradient"},
+                                  {"9781", "Random Pattern"}, {"9782", "Random Picture"},
+                                  {"9783", "Random Any Type"}, {"10000", "2"},
+                                  {"10001", "Alpha 0000 0000 0000 ffff 0000 0000"},
+                                  {"10002", "Beta ffff ffff ffff 0000 0000 0000"}, {"100", "OK"}, {"101", "Cancel"},
+                                  {"1015", "No background could be read."}};
+        for (const auto &t : texts)
+            dir->Text(static_cast<int16_t>(std::stoi(t[0])), t[1]);
+        for (const char *dice : {"gradientdice", "patterndice", "picturedice", "allbackgroundsdice"})
+            WriteXpm(dir->Path() + "/pixmaps/" + dice + ".xpm", 10, 10, [](int, int) { return kOther; });
+        dir->Install();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        gBGManager.IBGManager();
+        player.IPlayer("Tester");
+        gPlayer = &player;
+        gBGManager.SetPlayerBackground(&player.fBackgroundType, player.fBackgroundName.data());
+    }
+    void TearDown() override
+    {
+        if (GtkWidget *w = FindDialog("back_window"))
+            gtk_window_close(GTK_WINDOW(w));
+        Pump(20);
+        EXPECT_EQ(FindDialog("back_window"), nullptr);
+        EXPECT_EQ(gtk_grab_get_current(), nullptr) << "no grab is left behind";
+        EXPECT_FALSE(ChooserIsOpen());
+        gBGManager.SetPlayerBackground(nullptr, nullptr);
+        gPlayer = nullptr;
+        gBGManager.FREE();
+    }
+    // The player's background, as the table was last painted with it.
+    void Background(int16_t type, const char *name)
+    {
+        player.fBackgroundType = type;
+        std::memset(player.fBackgroundName.data(), 0, player.fBackgroundName.size());
+        std::strcpy(player.fBackgroundName.data(), name);
+        gRandomBGIsValid = 0;
+        gBGManager.OpenNamedBackground(type, name);
+    }
+    GtkWidget *Open()
+    {
+        DoChooseBackgroundDialog();
+        Pump(30);
+        return FindDialog("back_window");
+    }
+    // A click on a tab: the notebook takes the focus, then shows the page.
+    static void ShowTab(GtkWidget *w, int page)
+    {
+        GtkWidget *book = Child(w, "notebook1");
+        gtk_widget_grab_focus(book);
+        gtk_notebook_set_current_page(GTK_NOTEBOOK(book), page);
+    }
+    static int Page(GtkWidget *w) { return gtk_notebook_get_current_page(GTK_NOTEBOOK(Child(w, "notebook1"))); }
+    static int Selected(GtkWidget *w, const char *list)
+    {
+        GtkListBoxRow *row = gtk_list_box_get_selected_row(GTK_LIST_BOX(Child(w, list)));
+        return row ? gtk_list_box_row_get_index(row) : -1;
+    }
+    static void Select(GtkWidget *w, const char *list, int row)
+    {
+        GtkListBox *box = GTK_LIST_BOX(Child(w, list));
+        gtk_list_box_select_row(box, gtk_list_box_get_row_at_index(box, row));
+    }
+    std::pair<int16_t, std::string> PlayerBackground() const
+    {
+        return {player.fBackgroundType, player.fBackgroundName.data()};
+    }
+
+    CPlayer player;
+    static PictureDir *dir;
+};
+
+PictureDir *Chooser::dir = nullptr;
+
+TEST_F(Chooser, OpensOnThePlayersTabAndRowWithItsPreview)
+{
+    struct Case {
+        int16_t type;
+        const char *name;
+        const char *list;
+        int row;
+    } cases[] = {{kBGPattern, "Clubs & Spades", "patt_list", 1},
+                 {kBGGradient, "Beta", "grad_list", 1},
+                 {kBGPicture, "Clouds", "pic_list", 0},
+                 {kBGRandom, "Random Any Type", "rand_list", 3}};
+    for (const Case &c : cases) {
+        Background(c.type, c.name);
+        GtkWidget *w = Open();
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(Page(w), c.type - 1) << c.name;
+        EXPECT_EQ(Selected(w, c.list), c.row) << c.name;
+        EXPECT_EQ(ChooserSelection(), c.name);
+        EXPECT_EQ(gtk_grab_get_current(), w) << "the chooser holds the grab";
+        for (const char *list : {"patt_list", "grad_list", "pic_list", "rand_list"}) {
+            if (std::strcmp(list, c.list) != 0) {
+                EXPECT_EQ(Selected(w, list), -1) << c.name << ": " << list;
+            }
+        }
+        EXPECT_EQ(gtk_list_box_get_row_at_index(GTK_LIST_BOX(Child(w, "patt_list")), 2), nullptr)
+            << "two patterns";
+        EXPECT_NE(gtk_list_box_get_row_at_index(GTK_LIST_BOX(Child(w, "rand_list")), 3), nullptr)
+            << "four random choices";
+        gtk_button_clicked(GTK_BUTTON(Child(w, "cancel")));
+        Pump(20);
+    }
+}
+
+TEST_F(Chooser, ThePreviewTilesOnThePatternsTabAndStretchesElsewhere)
+{
+    Background(kBGPattern, "Pell #37");
+    GtkWidget *w = Open();
+    ASSERT_NE(w, nullptr);
+    GtkWidget *preview = Child(w, "preview_area");
+    Pump(30);
+    EXPECT_EQ(gtkscreen::ScreenPixel(preview, 0, 0), kTileMark);
+    EXPECT_EQ(gtkscreen::ScreenPixel(preview, 16, 16), kTileMark) << "tiled from the top-left";
+    EXPECT_EQ(gtkscreen::ScreenPixel(preview, 17, 16), kTile);
+    // Another tab keeps the selection and stretches the same picture.
+    ShowTab(w, 2);
+    Pump(30);
+    EXPECT_EQ(ChooserType(), kBGPicture);
+    EXPECT_EQ(ChooserSelection(), "Pell #37");
+    EXPECT_EQ(gtkscreen::ScreenPixel(preview, 16, 16), kTile) << "one 16 x 16 tile over 240 x 180";
+    EXPECT_EQ(gtkscreen::ScreenPixel(preview, 10, 10), kTileMark);
+    gtk_button_clicked(GTK_BUTTON(Child(w, "cancel")));
+}
+
+TEST_F(Chooser, OkStoresOnlyABackgroundOfTheTabOnShow)
+{
+    Background(kBGPattern, "Pell #37");
+    GtkWidget *w = Open();
+    ASSERT_NE(w, nullptr);
+    // A gradient selected while the patterns tab shows: not a pattern.
+    ShowTab(w, 1);
+    Select(w, "grad_list", 0);
+    ShowTab(w, 0);
+    gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+    Pump(10);
+    EXPECT_EQ(FindDialog("back_window"), w) << "the chooser stays open";
+    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGPattern, std::string("Pell #37")));
+
+    // On its own tab it is taken, and the chooser goes with its grab.
+    ShowTab(w, 1);
+    SendKey(w, GDK_KEY_Return, false);
+    Pump(10);
+    EXPECT_EQ(FindDialog("back_window"), w) << "a release alone (of the key that opened it) does nothing";
+    ReleaseKey(w, GDK_KEY_Return);
+    Pump(20);
+    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGGradient, std::string("Alpha")));
+    EXPECT_EQ(gBGManager.fOpenType, kBGGradient);
+
+    // The random tab clears the kept pick, so the next painting draws anew.
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowTab(w, 3);
+    Select(w, "rand_list", 1);
+    gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+    Pump(20);
+    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGRandom, std::string("Random Pattern")));
+    EXPECT_EQ(gBGManager.fOpenType, kBGPattern);
+    EXPECT_EQ(gRandomBGIsValid, 1);
+}
+
+TEST_F(Chooser, CancelEscapeAndTheWindowManagersCloseChangeNothing)
+{
+    struct Case {
+        const char *what;
+        void (*close)(GtkWidget *);
+    } cases[] = {
+        {"Cancel", [](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "cancel"))); }},
+        {"Escape", [](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); }},
+        {"close box", [](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); }},
+    };
+    KPLSetDialogIdleHandler([] { ++sTicks; });
+    for (const Case &c : cases) {
+        Background(kBGGradient, "Beta");
+        GtkWidget *w = Open();
+        ASSERT_NE(w, nullptr) << c.what;
+        const int before = sTicks;
+        Pump(60);
+        EXPECT_GT(sTicks, before) << c.what << ": the dialog tick runs while the chooser is open";
+        Select(w, "grad_list", 0);
+        c.close(w);
+        Pump(20);
+        EXPECT_EQ(FindDialog("back_window"), nullptr) << c.what;
+        EXPECT_EQ(gtk_grab_get_current(), nullptr) << c.what;
+        EXPECT_EQ(PlayerBackground(), std::make_pair(kBGGradient, std::string("Beta"))) << c.what;
+        const int after = sTicks;
+        Pump(60);
+        EXPECT_EQ(sTicks, after) << c.what << ": the tick went with the chooser";
+    }
+    KPLSetDialogIdleHandler(nullptr);
+}
+
+// Error 15 (no background could be read) is told once a run, not at every deal.
+TEST_F(Chooser, ABackgroundErrorIsToldOnce)
+{
+    gBGError = 15;
+    std::string message;
+    {
+        DialogDriver driver("ErrorDialog", {Do([&](GtkWidget *w) {
+                                message = LabelOf(Child(w, "message"));
+                                gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+                            })});
+        CheckBGError();
+        EXPECT_TRUE(driver.AllStepsRan());
+    }
+    EXPECT_EQ(message, "No background could be read.");
+    DialogDriver again("ErrorDialog", {Do([](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "ok"))); })});
+    CheckBGError();
+    EXPECT_EQ(again.StepsRun(), 0u);
+    gBGError = 0;
+}
+
+} // namespace
