@@ -1,15 +1,20 @@
 # make run      installs what is missing, builds, generates the data and starts the game
 # make test     the same set-up, then every test (the display tests under Xvfb), for
-#               tav and tav-static
+#               tav and tav-static, and a few seconds of every fuzz target
 # make static   builds tav-static, the same program linked fully static
 # make install  installs tav, tav-static and their data under PREFIX (and DESTDIR)
+# make fuzz     every fuzz target for FUZZ_SECONDS each (FUZZ_JOBS at once)
+# make bench    every benchmark in one table, each figure beside its target
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_CHECK_SECONDS ?= 4
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all setup build static run test install bench contact-sheet clean
+.PHONY: all setup build static run test install fuzz-build fuzz bench contact-sheet clean
 
 all: build
 
@@ -30,22 +35,36 @@ static: setup
 run: build
 	$(BUILD)/bin/tav $(ARGS)
 
-test: setup
+test: setup fuzz-build
 	prefix=$$(JOBS=$(JOBS) tools/static-prefix.sh) && \
 	  cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON -DTAV_BENCH=OFF \
 	    -DTAV_STATIC_PREFIX="$$prefix"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	tools/run-tests.sh $(TEST_BUILD)
+	status=0; tools/run-tests.sh $(TEST_BUILD) || status=1; \
+	FUZZ_JOBS=$(JOBS) tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS) || status=1; \
+	exit $$status
+
+# The fuzz targets need clang and an instrumented copy of every library: a
+# tree of their own, optimised lightly and with line tables only, so that it
+# builds quickly and still names the source lines of a fault.
+fuzz-build: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
+	  -DTAV_FUZZ=ON -DTAV_TESTS=OFF -DTAV_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: static
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@tools/bench-table.sh $(BUILD)
 
 contact-sheet: build
 	cmake --build $(BUILD) --target contact-sheet
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

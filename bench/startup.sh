@@ -282,3 +282,11 @@ for p in "${programs[@]}"; do
              n, m, c, t, t / fm, q / 1024, (q - fq) / 1024 }'
 done
 echo "targets: tav complete within 1.10x the floor's map; tav-static complete under 1.00x; Pss within the floor's + 25 MB"
+# The same medians for tools/bench-table.sh.
+for p in "${programs[@]}"; do
+  # shellcheck disable=SC2086
+  awk -v n="$p" -v c="$(median ${cards_all[$p]})" -v t="$(median ${complete_all[$p]})" -v q="$(median ${pss_all[$p]})" \
+    -v fm="$floor_mapped" -v fq="$floor_pss" \
+    'BEGIN { printf "figure: %s_cards_shown_ms %d ms\nfigure: %s_complete_table_ms %d ms\nfigure: %s_complete_vs_floor_map %.2f x\nfigure: %s_pss_mb %.1f MB\nfigure: %s_pss_over_floor_mb %+.1f MB\n",
+             n, c, n, t, n, t / fm, n, q / 1024, n, (q - fq) / 1024 }'
+done

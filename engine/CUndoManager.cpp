@@ -333,7 +333,8 @@ bool CUndoManager::LoadUndoRecords(std::span<const uint8_t> header, std::span<co
         e.IUndo(static_cast<int16_t>(GetBE16(p + 0)), static_cast<int16_t>(GetBE16(p + 4)),
                 static_cast<int16_t>(GetBE16(p + 2)), static_cast<int16_t>(GetBE16(p + 6)),
                 GetBE32(p + 12) ? 1 : 0, GetBE32(p + 16) ? 1 : 0);
-        bool ok = e.fFrom < 0 ? validPile(-e.fFrom) && validPile(e.fTo)
+        // A pile turned over onto itself would never empty.
+        bool ok = e.fFrom < 0 ? validPile(-e.fFrom) && validPile(e.fTo) && -e.fFrom != e.fTo
                               : validPile(e.fFrom) && validPile(e.fTo) &&
                                     validIndex(e.fFromIndex) && validIndex(e.fToIndex);
         if (!ok) {

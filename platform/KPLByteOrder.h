@@ -27,6 +27,18 @@ inline uint32_t GetBE32(const uint8_t *p)
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
+// Sound files are little-endian.
+inline uint16_t GetLE16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t GetLE32(const uint8_t *p)
+{
+    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
 // Four-character type codes such as 'pref', packed high byte first.
 constexpr uint32_t KPLTypeCode(const char (&s)[5])
 {

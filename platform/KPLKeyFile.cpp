@@ -931,11 +931,16 @@ int32_t KPLKeyFile::GetUnusedID(int32_t type, int16_t *id)
     *id = 0;
     if (int32_t result = CheckReadable())
         return result;
-    const auto [from, to] = TypeRange(type);
-    int32_t i = 0;
-    while (from + i != to && from[i].id == i)
-        ++i;
-    *id = static_cast<int16_t>(i);
+    auto [at, to] = TypeRange(type);
+    // Ids sort signed: any negative ones come first and are passed over.
+    while (at != to && at->id < 0)
+        ++at;
+    int32_t next = 0;
+    while (at != to && at->id == next) {
+        ++at;
+        ++next;
+    }
+    *id = static_cast<int16_t>(next);
     return 0;
 }
 

@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <glib.h>
+
 #include <cstdio>
+#include <memory>
 #include <limits>
 #include <string>
 
 #include "KPLMusic.h"
 #include "KPLResourceDB.h"
+#include "KPLWave.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
 
@@ -20,6 +24,8 @@ constexpr int kMixerRate = 22050;
 constexpr int kMixerChannels = 2;
 constexpr int kMixerFrames = 1024;
 constexpr int kEffectChannels = 4;
+// An effect lasts seconds; this is minutes of it.
+constexpr size_t kMaxSampleBytes = 32u << 20;
 
 // True while `channel` is still sounding `chunk`: a channel is reused by
 // whichever sound comes next, and that one must not be cut off.
@@ -104,10 +110,19 @@ void KPLSound::Init(long id)
     std::string path = vexa_hascdrompath() ? vexa_getcdrompath() : vexa_getdatapath();
     path += "/sounds/";
     path += name;
-    SDL_RWops *stream = SDL_RWFromFile(path.c_str(), "rb");
+    gchar *bytes = nullptr;
+    gsize size = 0;
+    if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr))
+        return;
+    const std::unique_ptr<gchar, decltype(&g_free)> owned(bytes, g_free);
+    fLoadError = kNotASound;
+    if (size > kMaxSampleBytes ||
+        !KPLWaveFits(reinterpret_cast<const uint8_t *>(bytes), size, kMixerRate, kMaxSampleBytes))
+        return;
+    SDL_RWops *stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (stream == nullptr)
         return;
-    fChunk.reset(Mix_LoadWAV_RW(stream, 1)); // closes the stream, loaded or not
+    fChunk.reset(Mix_LoadWAV_RW(stream, 1)); // copies the samples; closes the stream, loaded or not
     fLoadError = fChunk ? 0 : kNotASound;
 }
 

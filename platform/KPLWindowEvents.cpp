@@ -87,6 +87,11 @@ struct KPLWindowEvents {
 
     static gboolean ButtonPress(GtkWidget *, GdkEventButton *event, gpointer self)
     {
+        // The toolkit follows a quick second press with a double-press event
+        // of its own; the game times its clicks itself, and a second
+        // MouseDown would play that press twice.
+        if (event->type != GDK_BUTTON_PRESS)
+            return FALSE;
         const KPLPoint where = PointOf(event->x, event->y);
         gKPLMouseX = where.h;
         gKPLMouseY = where.v;

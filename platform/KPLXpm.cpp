@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,6 +183,22 @@ bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
 
 namespace {
 
+// The library takes the values line (the first string: width, height,
+// colours, characters per pixel) on trust: it reads that many characters for
+// every colour, past the end of the text if need be, and sets aside memory
+// for every pixel before it reads one.
+bool ValuesFit(const char *text)
+{
+    constexpr unsigned kMostCharsPerPixel = 8;
+    constexpr uint64_t kMostPixels = 4096 * 4096;
+    constexpr unsigned kMostColours = 1u << 20;
+    const char *values = std::strchr(text, '"');
+    unsigned width = 0, height = 0, colours = 0, chars = 0;
+    return values && std::sscanf(values + 1, "%u %u %u %u", &width, &height, &colours, &chars) == 4 && chars >= 1 &&
+           chars <= kMostCharsPerPixel && static_cast<uint64_t>(width) * height <= kMostPixels &&
+           colours <= kMostColours;
+}
+
 bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
 {
     XpmImage image;
@@ -190,8 +207,18 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
     // character at a time, which made the card sheets the slowest part of
     // start-up.
     gchar *text = nullptr;
-    if (!g_file_get_contents(path, &text, nullptr, nullptr))
+    gsize length = 0;
+    if (!g_file_get_contents(path, &text, &length, nullptr))
         return false;
+    if (!ValuesFit(text)) {
+        g_free(text);
+        return false;
+    }
+    // The library's reader of a text in memory runs on past the text's end
+    // when a comment is left open; a closing mark after the end stops it.
+    static constexpr char kGuard[] = "\0*/";
+    text = static_cast<gchar *>(g_realloc(text, length + sizeof kGuard));
+    std::memcpy(text + length, kGuard, sizeof kGuard);
     const int parsed = XpmCreateXpmImageFromBuffer(text, &image, nullptr);
     g_free(text);
     if (parsed < 0)

@@ -229,6 +229,11 @@ void vexa_insertconfig(const char *key, const char *value)
     sConfig.push_back({key, value ? value : ""});
 }
 
+void vexa_clearconfig()
+{
+    sConfig.clear();
+}
+
 const char *vexa_getconfig_str(const char *key)
 {
     const ConfigEntry *entry = FindEntry(key);

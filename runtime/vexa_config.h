@@ -46,6 +46,9 @@ void vexa_readprofile(const char *path);
 // spelling it was first stored with) or appends a new one.
 void vexa_insertconfig(const char *key, const char *value);
 
+// Forgets every key (for a process that reads profiles again and again).
+void vexa_clearconfig();
+
 // Value of an absent key.
 extern const char vexa_emptyconfigvalue[];
 

@@ -30,6 +30,7 @@
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
 #include "TAVHelpDialogs.h"
+#include "TAVLayoutDump.h"
 #include "TAVMenu.h"
 #include "TAVMusic.h"
 #include "TAVOffscreenSet.h"
@@ -233,6 +234,7 @@ int GtkIdle(void *)
 {
     if (gKPLApp)
         gKPLApp->Idle();
+    WriteLayoutIfAsked();
     return 1;
 }
 

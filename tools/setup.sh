@@ -9,6 +9,7 @@ packages=(
   libx11-dev libxpm-dev
   libsdl2-dev libsdl2-mixer-dev freepats
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick strace
   meson ninja-build autoconf automake libtool autopoint gettext dpkg-dev xz-utils bzip2
   libsndfile1-dev

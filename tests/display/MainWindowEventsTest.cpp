@@ -125,8 +125,10 @@ TEST(MainWindowEvents, ToolkitEventsReachTheWindowAsPointsAndKeySymbols)
         {"shift again counts after the focus came back", w.window, KeyEvent(GDK_KEY_PRESS, w.window, 0xFFE1, 50),
          {"key down 65505"}},
         {"a press", w.eventBox, ButtonEvent(GDK_BUTTON_PRESS, w.eventBox, 12.7, 30.2, 0), {"click v30 h12"}},
-        {"the second press of a double click", w.eventBox, ButtonEvent(GDK_2BUTTON_PRESS, w.eventBox, 12, 30, 0),
-         {"click v30 h12"}},
+        // The second press of a double click comes as a plain press, then
+        // this event of the toolkit's own: taking it too made one press two.
+        {"the toolkit's double-press after a second press", w.eventBox,
+         ButtonEvent(GDK_2BUTTON_PRESS, w.eventBox, 12, 30, 0), {}},
         {"a move with no button held", w.eventBox, MotionEvent(w.eventBox, 40, 50, 0), {}},
         {"a move with the button held", w.eventBox, MotionEvent(w.eventBox, 41, 51, GDK_BUTTON1_MASK),
          {"moved v51 h41"}},

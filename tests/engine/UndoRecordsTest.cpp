@@ -176,6 +176,8 @@ TEST_F(UndoRecordsTest, DamagedRecordsLeaveAnEmptyHistory)
         {"pile 0", [](Stored &s, auto &, auto &m) { s.entries[0][0] = 0; m = s.Moves(); }},
         {"pile past the game", [](Stored &s, auto &, auto &m) { s.entries[0][1] = 14; m = s.Moves(); }},
         {"flip of a pile past the game", [](Stored &s, auto &, auto &m) { s.entries[1][0] = -54; m = s.Moves(); }},
+        // Turned over onto itself, the pile would never empty.
+        {"flip of a pile onto itself", [](Stored &s, auto &, auto &m) { s.entries[1][1] = 9; m = s.Moves(); }},
         {"card 0 of a move", [](Stored &s, auto &, auto &m) { s.entries[0][2] = 0; m = s.Moves(); }},
         {"card past any pile", [](Stored &s, auto &, auto &m) { s.entries[2][3] = 105; m = s.Moves(); }},
     };

@@ -592,7 +592,10 @@ TEST(KeyFile, QueriesFollowSignedKeyOrder)
         std::vector<int16_t> ids;
         int16_t unused;
     };
-    for (const UnusedCase &c : {UnusedCase{{}, 0}, UnusedCase{{0, 1, 2}, 3}, UnusedCase{{0, 1, 3}, 2}, UnusedCase{{1}, 0}}) {
+    // Negative ids sort first and are never handed out: the next free id
+    // counts from 0 past them (a store from elsewhere may hold some).
+    for (const UnusedCase &c : {UnusedCase{{}, 0}, UnusedCase{{0, 1, 2}, 3}, UnusedCase{{0, 1, 3}, 2}, UnusedCase{{1}, 0},
+                                UnusedCase{{-1, 0, 1}, 2}, UnusedCase{{-32768, -5, 0, 2}, 1}, UnusedCase{{-3}, 0}}) {
         for (int16_t id : c.ids)
             ASSERT_EQ(store.Write(kUndh, id, 1, one.data()), 0);
         int16_t unused = -1;

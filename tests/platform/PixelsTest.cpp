@@ -206,7 +206,8 @@ TEST(Image, InitAllocateLoadAndDispose)
     EXPECT_EQ(image.bounds, (KPLRect{0, 0, 3, 4}));
     ASSERT_TRUE(image.mask);
 
-    for (const char *bad : {"/broken.xpm", "/missing.xpm"}) {
+    for (const char *bad : {"/broken.xpm", "/missing.xpm", "/open-comment.xpm", "/wide-pixels.xpm",
+                            "/huge.xpm"}) {
         image.LoadFromFile((kFixtures + bad).c_str());
         EXPECT_FALSE(image.HasBits()) << bad;
         EXPECT_EQ(image.bounds, KPLRect{}) << bad;

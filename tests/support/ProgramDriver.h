@@ -225,8 +225,10 @@ public:
     {
     }
     Program(const std::string &display, const std::string &home, const std::string &data, const Command &command)
-        : display_(display)
+        : display_(display), layoutFile_(home + "/table-layout.txt")
     {
+        std::remove(layoutFile_.c_str()); // the last run's table
+
         x_ = XOpenDisplay(display.c_str());
         // Without a connection every later look at the screen would fail or
         // wait in vain: the test fails here and the program is not started.
@@ -248,6 +250,7 @@ public:
                 setenv("TAV_DATA", data.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("NO_AT_BRIDGE", "1", 1);
+            setenv("TAV_LAYOUT_FILE", layoutFile_.c_str(), 1);
             for (const auto &[name, value] : command.env)
                 setenv(name.c_str(), value.c_str(), 1);
             const int devnull = open("/dev/null", O_WRONLY);
@@ -291,6 +294,28 @@ public:
         return Connected() ? FindWindow(DefaultRootWindow(x_), part, false) : 0;
     }
     Window MainWindow() const { return window_; }
+    // A shown top-level window with a title, other than the main window (a
+    // dialog or the statistics), or 0.
+    Window OtherWindow()
+    {
+        Window root, parent, *children = nullptr, found = 0;
+        unsigned count = 0;
+        if (!Connected() || !XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes a{};
+            XTextProperty text{};
+            if (children[i] == window_ || !XGetWindowAttributes(x_, children[i], &a) || a.map_state != IsViewable ||
+                a.override_redirect || !XGetWMName(x_, children[i], &text) || !text.value)
+                continue;
+            if (text.value[0])
+                found = children[i];
+            XFree(text.value);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
     pid_t Pid() const { return pid_; }
     // Ends the program at once, as a crash or a power cut would.
     void Kill()
@@ -441,6 +466,22 @@ public:
         Xdotool("key --delay 60 " + keys);
     }
 
+    // The table as the program last laid it out (see TableLayout.h); empty
+    // before the first deal.
+    std::string LayoutText() const
+    {
+        std::FILE *f = std::fopen(layoutFile_.c_str(), "r");
+        std::string text;
+        if (!f)
+            return text;
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, got);
+        std::fclose(f);
+        return text;
+    }
+
     // The close box: what a window manager sends (to the main window unless
     // another is named).
     void PressCloseBox(Window window = 0)
@@ -518,6 +559,7 @@ private:
     }
 
     std::string display_;
+    std::string layoutFile_;
     Display *x_ = nullptr;
     pid_t pid_ = -1;
     Window window_ = 0;
