@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <string>
@@ -20,6 +22,7 @@
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "RecordFixture.h"
+#include "TAVBGInfoRecord.h"
 #include "TAVDeal.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +142,23 @@ int main(int argc, char **argv)
     Write("save", "fixture", save);
     Write("pref", "fixture", pref);
     Write("plyr", "fixture", plyr);
+    Write("chal", "fixture", LoadRecordFixture("chal.hex"));
+    {
+        // Two entries, with the count byte the target reads first.
+        std::vector<std::unique_ptr<BGInfo>> list;
+        for (const char *name : {"Felt", "Ocean"}) {
+            auto info = std::make_unique<BGInfo>();
+            info->fFileIndex = static_cast<int16_t>(list.size());
+            info->fResID = 10001;
+            std::strncpy(info->fBGName, name, sizeof info->fBGName - 1);
+            info->fKind = 2;
+            list.push_back(std::move(info));
+        }
+        Bytes input{2};
+        const Bytes record = EncodeBGInfoList(list);
+        input.insert(input.end(), record.begin(), record.end());
+        Write("bginfo", "two", input);
+    }
 
     const History klondike = Play(true), freecell = Play(false);
     Write("save", "klondike", klondike.save);
