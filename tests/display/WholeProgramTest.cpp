@@ -131,7 +131,7 @@ class WholeProgram : public SmallScreenProgramTest {
 protected:
     void Start()
     {
-        program = std::make_unique<Program>(server->Name(), dir);
+        program = Launch();
         ASSERT_TRUE(program->WaitForWindow());
         ASSERT_TRUE(WaitForLayout([](const TableLayout &l) { return l.CardsOnTable() == 52; }).Valid());
     }
@@ -314,7 +314,7 @@ std::string FreeCellBoard(const TableLayout &table)
     return board;
 }
 
-TEST_F(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
+TEST_P(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
 {
     if (!freecellsolver::Installed())
         GTEST_SKIP() << "fc-solve is not installed";
@@ -370,7 +370,7 @@ TEST_F(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
     EXPECT_EQ(winnable.Count(), before.Count() + 1);
 }
 
-TEST_F(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
+TEST_P(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
 {
     const CSavedGame deal = KnownKlondikeDeal();
     PrepareStore(QuickAndManual, &deal);
@@ -517,7 +517,7 @@ private:
     Display *x_;
 };
 
-TEST_F(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
+TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
 {
     PrepareStore(QuickAndManual);
     const auto before = DecodePlayer(ReadStore(store).First("plyr"));
@@ -612,3 +612,4 @@ TEST_F(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
 }
 
 } // namespace
+INSTANTIATE_TEST_SUITE_P(Programs, WholeProgram, ::testing::ValuesIn(Deliverables()), DeliverableName);
