@@ -3,9 +3,11 @@
 // directory, made once per run and removed at its end.
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -75,6 +77,13 @@ inline void Expect(bool holds, const char *what)
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
     }
+}
+
+// A text field of a record ends inside the field.
+template <size_t N>
+bool Terminated(const std::array<char, N> &field)
+{
+    return std::memchr(field.data(), 0, N) != nullptr;
 }
 
 // A record that was taken encodes to bytes that are taken again and encode

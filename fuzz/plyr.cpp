@@ -10,16 +10,7 @@
 #include "FuzzInput.h"
 
 using fuzzinput::Expect;
-
-namespace {
-
-template <size_t N>
-bool Terminated(const std::array<char, N> &field)
-{
-    return std::memchr(field.data(), 0, N) != nullptr;
-}
-
-} // namespace
+using fuzzinput::Terminated;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
