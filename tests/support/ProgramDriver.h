@@ -452,9 +452,17 @@ public:
             return shot;
         shot.width = a.width;
         shot.height = a.height;
+        shot.pixels.reserve(static_cast<size_t>(a.width) * a.height);
+        const bool direct = image->bits_per_pixel == 32;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+            for (int x = 0; x < a.width; ++x) {
+                uint32_t word = 0;
+                if (direct)
+                    std::memcpy(&word, image->data + static_cast<size_t>(y) * image->bytes_per_line + x * 4, 4);
+                else
+                    word = static_cast<uint32_t>(XGetPixel(image, x, y));
+                shot.pixels.push_back(word & 0xFFFFFF);
+            }
         XDestroyImage(image);
         return shot;
     }
