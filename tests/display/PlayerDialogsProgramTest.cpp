@@ -37,12 +37,11 @@ protected:
         ASSERT_TRUE(program->Settled([](const Shot &s) { return s.height > kTableHeight; }, &shown));
     }
 
-    // Opens a dialog from the menu bar and puts the pointer on it (the keys
-    // go where the pointer is: there is no window manager).
+    // Opens a dialog from the menu bar and gives it the keys.
     Window OpenFromMenu(const std::string &keys, const std::string &title, std::chrono::milliseconds limit = 10s)
     {
         program->Menu(keys);
-        return Await(title, limit);
+        return program->AwaitWindow(title, limit);
     }
     // Options > Preferences: the last item of the third menu that can be
     // chosen, or the one above when the music preferences can be chosen too
@@ -50,26 +49,12 @@ protected:
     Window OpenPreferences()
     {
         for (const char *keys : {"Right Right Up Return", "Right Right Up Up Return"}) {
-            if (const Window dialog = OpenFromMenu(keys, "Preferences", 4s))
+            if (const Window dialog = OpenFromMenu(keys, kPreferencesTitle, 4s))
                 return dialog;
             program->Xdotool("key Escape");
             std::this_thread::sleep_for(500ms);
         }
         return 0;
-    }
-    Window Await(const std::string &title, std::chrono::milliseconds limit = 10s)
-    {
-        Window dialog = 0;
-        WaitFor([&] { return (dialog = program->WindowNamed(title)) != 0; }, limit);
-        if (dialog) {
-            std::this_thread::sleep_for(300ms);
-            program->Xdotool("mousemove --window " + std::to_string(dialog) + " 5 5");
-        }
-        return dialog;
-    }
-    bool Gone(const std::string &title)
-    {
-        return WaitFor([&] { return program->WindowNamed(title) == 0; }, 10s);
     }
     // The main window once it has the table width and the table below its menu bar.
     bool TableOfWidth(int width)
@@ -101,7 +86,7 @@ TEST_P(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
     EXPECT_TRUE(program->WaitForTable(625, [](const TableLook &l) { return l.green > 0.3 && l.white > 0.02; }, &table))
         << "the table is drawn again at the new size: " << table;
     program->Xdotool("key Escape");
-    EXPECT_TRUE(Gone("Preferences"));
+    EXPECT_TRUE(program->WindowGone(kPreferencesTitle));
     EXPECT_TRUE(TableOfWidth(1210)) << "Escape returns the size the dialog opened with";
     EXPECT_EQ(program->Attributes().height, menuBar + kTableHeight);
 
@@ -110,23 +95,23 @@ TEST_P(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
     program->Xdotool("key Up");
     ASSERT_TRUE(TableOfWidth(1000));
     program->Xdotool("key Return");
-    EXPECT_TRUE(Gone("Preferences"));
+    EXPECT_TRUE(program->WindowGone(kPreferencesTitle));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(program->Attributes().width, 1000) << "OK keeps it";
     Quit();
 
     const Store store = ReadStore(StorePath(dir.Home()));
     ASSERT_EQ(store.openStatus, 0);
-    const std::vector<uint8_t> *pref = store.First("pref");
-    ASSERT_NE(pref, nullptr);
-    EXPECT_EQ(((*pref)[2] << 8) | (*pref)[3], 5) << "the size index is stored";
-    EXPECT_EQ(((*pref)[6] << 8) | (*pref)[7], 1000);
+    const auto stored = StoredPrefs(store);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fWindowSize, 5) << "the size index is stored";
+    EXPECT_EQ(stored->fWindowWidth, 1000);
 }
 
 TEST_P(PlayerDialogs, HelpOpensFromTheMenuAndTheTableAndTopicsSwapItsPictures)
 {
     // Help is the sixth menu; How to Play its second item.
-    const Window help = OpenFromMenu("Right Right Right Right Right Down Down Return", "TAV Patience Help");
+    const Window help = OpenFromMenu("Right Right Right Right Right Down Down Return", kHelpTitle);
     ASSERT_NE(help, 0u) << "Help > How to Play opens the dialog";
     const auto [screenW, screenH] = PictureSize("help-klondike.xpm");
     ASSERT_GT(screenW, 0);
@@ -143,16 +128,16 @@ TEST_P(PlayerDialogs, HelpOpensFromTheMenuAndTheTableAndTopicsSwapItsPictures)
         << "the first topic brings the game's pictures back";
     program->Xdotool("key Escape");
     std::this_thread::sleep_for(300ms);
-    EXPECT_NE(program->WindowNamed("TAV Patience Help"), 0u) << "Escape does not close it";
+    EXPECT_NE(program->WindowNamed(kHelpTitle), 0u) << "Escape does not close it";
     program->Xdotool("key Return");
-    EXPECT_TRUE(Gone("TAV Patience Help"));
+    EXPECT_TRUE(program->WindowGone(kHelpTitle));
 
     // The help button at the table's top right.
     const int menuBar = program->Attributes().height - kTableHeight;
     program->Xdotool(program->At(1210 - 40, menuBar + 15) + " click 1");
-    ASSERT_NE(Await("TAV Patience Help"), 0u) << "the table's help button opens it";
+    ASSERT_NE(program->AwaitWindow(kHelpTitle), 0u) << "the table's help button opens it";
     program->Xdotool("key Return");
-    EXPECT_TRUE(Gone("TAV Patience Help"));
+    EXPECT_TRUE(program->WindowGone(kHelpTitle));
     EXPECT_TRUE(program->Running());
 }
 

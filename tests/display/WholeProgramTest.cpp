@@ -26,7 +26,7 @@
 #include "KPLKeyFile.h"
 #include "StoreReader.h"
 #include "TableLayout.h"
-#include "ProgramDriver.h" // after the program's headers: X11 defines common words
+#include "BackgroundLook.h" // after the program's headers: X11 defines common words
 
 namespace {
 
@@ -35,32 +35,20 @@ using namespace std::chrono_literals;
 
 constexpr int16_t kFreeCell = 10, kKlondike = 12; // game indexes
 
-std::unique_ptr<CPlayer> DecodePlayer(const std::vector<uint8_t> *bytes)
-{
-    auto player = std::make_unique<CPlayer>();
-    if (!bytes || !player->Decode(*bytes))
-        return nullptr;
-    return player;
-}
-
 // The player's settings, changed in the store between two runs. The deal in
 // progress and its history are dropped, so the next start deals anew, or
 // the deal given becomes the one in progress.
 void SetUpStore(const std::string &path, const std::function<void(CPlayer &)> &edit, const CSavedGame *deal)
 {
+    int16_t savedGameKey = -1;
+    EditStoredPlayer(path, [&](CPlayer &player) {
+        edit(player);
+        savedGameKey = player.fSavedGameKey;
+    });
+    if (::testing::Test::HasFatalFailure())
+        return;
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
-    const auto plyr = static_cast<int32_t>(KPLTypeCode("plyr"));
-    int16_t key = 0;
-    ASSERT_EQ(store.GetID(plyr, 0, &key), 0);
-    std::vector<uint8_t> bytes;
-    ASSERT_EQ(store.ReadAlloc(plyr, key, bytes), 0);
-    auto player = DecodePlayer(&bytes);
-    ASSERT_NE(player, nullptr);
-    edit(*player);
-    player->Encode(std::span<uint8_t, CPlayer::kRecordSize>(bytes.data(), bytes.size()));
-    ASSERT_EQ(store.Write(plyr, key, CPlayer::kRecordSize, bytes.data()), 0);
-
     for (const uint32_t type : {KPLTypeCode("save"), KPLTypeCode("undh"), KPLTypeCode("undm")}) {
         const auto code = static_cast<int32_t>(type);
         int16_t id = 0;
@@ -70,8 +58,8 @@ void SetUpStore(const std::string &path, const std::function<void(CPlayer &)> &e
     if (deal) {
         std::vector<uint8_t> saved(CSavedGame::kRecordSize);
         deal->Encode(std::span<uint8_t, CSavedGame::kRecordSize>(saved.data(), saved.size()));
-        ASSERT_GE(player->fSavedGameKey, 0);
-        ASSERT_EQ(store.Write(static_cast<int32_t>(KPLTypeCode("save")), player->fSavedGameKey, CSavedGame::kRecordSize,
+        ASSERT_GE(savedGameKey, 0);
+        ASSERT_EQ(store.Write(static_cast<int32_t>(KPLTypeCode("save")), savedGameKey, CSavedGame::kRecordSize,
                               saved.data()),
                   0);
     }
@@ -129,6 +117,8 @@ void QuickAndManual(CPlayer &player)
 
 class WholeProgram : public SmallScreenProgramTest {
 protected:
+    // Every background of the data, for the background chooser.
+    WholeProgram() : SmallScreenProgramTest(DataDir::kEveryBackground) {}
     void Start()
     {
         program = Launch();
@@ -155,13 +145,17 @@ protected:
     {
         program->Xdotool(At(table.width / 2, table.height - 10) + " key " + key);
     }
-    // A question of the program answered: Return is yes, Escape is no.
-    void Answer(const std::string &key)
+    // A window the program shows over the table (a question, the
+    // statistics) answered by a key: Return is yes, Escape is no.
+    void Answer(const std::string &key, const std::string &what = "the question")
     {
-        Window question = 0;
-        ASSERT_TRUE(WaitFor([&] { return (question = program->OtherWindow()) != 0; }, 10s)) << "no question";
-        program->Xdotool("windowfocus --sync " + std::to_string(question) + " key " + key);
-        ASSERT_TRUE(WaitFor([&] { return program->OtherWindow() == 0; }, 10s)) << "the question stays " << question;
+        Window shown = 0;
+        ASSERT_TRUE(WaitFor([&] { return (shown = program->OtherWindow()) != 0; }, 10s)) << what << " shows nothing";
+        std::this_thread::sleep_for(200ms); // its contents take the keys once drawn
+        program->Xdotool("windowfocus --sync " + std::to_string(shown) + " key " + key);
+        // The next window (the statistics after a question) may come up
+        // at once: the one answered is gone when another or none is shown.
+        ASSERT_TRUE(WaitFor([&] { return program->OtherWindow() != shown; }, 10s)) << what << " stays";
     }
 
     // The menu bar: each menu's item keys in order. Keyboard moves in a menu
@@ -198,6 +192,8 @@ protected:
     }
     enum MenuIndex { kFileMenu, kEditMenu, kOptionsMenu, kGameMenu, kStatisticsMenu, kHelpMenu };
     static constexpr long kNewDeal = 0, kReplay = 2, kQuit = 5, kUndo = 100, kRedo = 101;
+    static constexpr long kBackground = 207, kPreferences = 209, kStatistics = 208;
+    static constexpr long kAbout = 501, kHowToPlay = 502, kQuickReference = 503;
     static constexpr long kFreeCellItem = 303 + kFreeCell, kKlondikeItem = 303 + kKlondike;
 
 
@@ -349,17 +345,12 @@ TEST_P(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
 
     // The win: the statistics come up over the table; when they are closed
     // the next deal is dealt.
-    Window statistics = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        statistics = program->OtherWindow();
-        return statistics != 0;
-    }, 10s)) << "no statistics after the win";
-    program->Xdotool("windowfocus --sync " + std::to_string(statistics) + " key Return");
+    Answer("Return", "the statistics after the win");
     table = WaitForLayout([&](const TableLayout &l) { return l.seed != seed && l.moves == 0; });
     Quit();
 
     const Store after = ReadStore(store);
-    auto player = DecodePlayer(after.First("plyr"));
+    auto player = StoredPlayer(after);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->fWins[kFreeCell], 1u);
     EXPECT_EQ(player->fGamesPlayed[kFreeCell], 1u);
@@ -467,12 +458,12 @@ TEST_P(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
     Choose(kFileMenu, kNewDeal);
     Answer("Return");
     // The statistics of the deal given up come next.
-    Answer("Return");
+    Answer("Return", "the statistics of the deal given up");
     table = WaitForLayout([](const TableLayout &l) { return l.moves == 0 && l.CardsOnTable() == 52; });
     EXPECT_NE(table.Cards(), kept.Cards());
     Quit();
 
-    auto player = DecodePlayer(ReadStore(store).First("plyr"));
+    auto player = StoredPlayer(ReadStore(store));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->fGamesPlayed[kKlondike], 1u);
     EXPECT_EQ(player->fWins[kKlondike], 0u);
@@ -519,8 +510,13 @@ private:
 
 TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
 {
-    PrepareStore(QuickAndManual);
-    const auto before = DecodePlayer(ReadStore(store).First("plyr"));
+    PrepareStore([](CPlayer &player) {
+        QuickAndManual(player);
+        SetBackground(player, kBGGradient, "Ocean");
+    });
+    const auto sizeBefore = StoredPrefs(ReadStore(store));
+    ASSERT_TRUE(sizeBefore);
+    const auto before = StoredPlayer(ReadStore(store));
     ASSERT_NE(before, nullptr);
     Start();
     table = Layout();
@@ -528,15 +524,6 @@ TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
     const auto until = [&](const std::function<bool(const TableLayout &)> &wanted) {
         table = WaitForLayout(wanted);
     };
-    // A window the command opened, closed by its key.
-    const auto closesWithReturn = [&](const std::string &what) {
-        Window shown = 0;
-        ASSERT_TRUE(WaitFor([&] { return (shown = program->OtherWindow()) != 0; }, 10s)) << what << " shows nothing";
-        std::this_thread::sleep_for(200ms);
-        program->Xdotool("windowfocus --sync " + std::to_string(shown) + " key Return");
-        EXPECT_TRUE(WaitFor([&] { return program->OtherWindow() == 0; }, 10s)) << what << " stays";
-    };
-
     // File: a new deal; the deal replayed from its start after a stock deal.
     const uint32_t first = table.seed;
     Choose(kFileMenu, kNewDeal);
@@ -560,24 +547,48 @@ TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
     const bool soundToggled = table.menu.at(204).enabled;
 
     // Statistics and Help: each opens its window.
-    Choose(kStatisticsMenu, 208);
-    closesWithReturn("Statistics of This Game");
-    Choose(kHelpMenu, 501);
-    closesWithReturn("About");
-    Choose(kHelpMenu, 503);
-    closesWithReturn("Quick Reference");
+    Choose(kStatisticsMenu, kStatistics);
+    Answer("Return", "Statistics of This Game");
+    Choose(kHelpMenu, kAbout);
+    Answer("Return", "About");
+    Choose(kHelpMenu, kQuickReference);
+    Answer("Return", "Quick Reference");
+
+    // How to Play: the help of the game; the next topic shows its own
+    // pictures; Return closes it.
+    Choose(kHelpMenu, kHowToPlay);
+    const Window help = program->AwaitWindow(kHelpTitle);
+    ASSERT_NE(help, 0u) << "How to Play shows nothing";
+    Shot gameHelp, topic;
+    ASSERT_TRUE(program->Settled(help, [](const Shot &s) { return s.width > 0; }, &gameHelp));
+    program->Xdotool("key Down");
+    EXPECT_TRUE(program->Settled(help, [&](const Shot &s) { return s.pixels != gameHelp.pixels; }, &topic))
+        << "another topic shows the same";
+    program->Xdotool("key Return");
+    EXPECT_TRUE(program->WindowGone(kHelpTitle));
 
     // Game: FreeCell and back to Klondike, in the title too. The deal
     // played above is given up first.
     Choose(kGameMenu, kFreeCellItem);
     Answer("Return");
-    closesWithReturn("the statistics of the deal given up");
+    Answer("Return", "the statistics of the deal given up");
     until([](const TableLayout &l) { return l.game == kFreeCell && l.CardsOnTable() == 52; });
     EXPECT_NE(program->Title().find("FreeCell"), std::string::npos) << program->Title();
 
+    // Background...: the chooser opens on the player's gradient (Ocean); Escape
+    // leaves the table as it was, the next gradient taken by Return paints
+    // it (and is the player's at the end).
+    const int height = table.height;
+    for (const char *answer : {"Escape", "Return"}) {
+        Choose(kOptionsMenu, kBackground);
+        ASSERT_NE(program->AwaitWindow(kBackgroundChooserTitle), 0u) << "Background... shows nothing";
+        program->Xdotool(std::string("key --delay 100 Down ") + answer);
+        EXPECT_TRUE(program->WindowGone(kBackgroundChooserTitle)) << answer;
+        EXPECT_TRUE(ShowsGradient(*program, height, answer == std::string("Return") ? "Sunset" : "Ocean")) << answer;
+    }
+
     // A held rank key (0 for the ten) shows that rank's cards, all face up
     // in FreeCell, and lets them be when released.
-    const int height = table.height;
     TableLook plain;
     ASSERT_TRUE(program->WaitForTable(height, [](const TableLook &) { return true; }, &plain));
     for (const char *key : {"a", "2", "3", "4", "5", "6", "7", "8", "9", "0", "j", "q", "k"}) {
@@ -589,6 +600,26 @@ TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
         EXPECT_TRUE(program->WaitForTable(height, [&](const TableLook &l) { return l.pixels == plain.pixels; }, &look))
             << key << " stays shown";
     }
+
+    // Preferences...: the size list has the keys, and Up takes the next
+    // smaller size at once. Escape brings back the size the dialog opened
+    // with; Return keeps the new one, which the store holds at the end.
+    const int width = table.width;
+    ASSERT_EQ(program->Attributes().width, width);
+    for (const char *answer : {"Escape", "Return"}) {
+        Choose(kOptionsMenu, kPreferences);
+        ASSERT_NE(program->AwaitWindow(kPreferencesTitle), 0u) << "Preferences... shows nothing";
+        program->Xdotool("key Up");
+        EXPECT_TRUE(WaitFor([&] { return program->Attributes().width < width; }, 10s)) << "no new size at once";
+        program->Xdotool(std::string("key ") + answer);
+        EXPECT_TRUE(program->WindowGone(kPreferencesTitle)) << answer;
+        if (answer == std::string("Escape")) {
+            EXPECT_TRUE(WaitFor([&] { return program->Attributes().width == width; }, 10s)) << "the size stays";
+        }
+    }
+    until([&](const TableLayout &l) { return l.width < width; });
+    EXPECT_EQ(program->Attributes().width, table.width);
+    const int smaller = table.width;
 
     Choose(kGameMenu, kKlondikeItem);
     until([](const TableLayout &l) { return l.game == kKlondike && l.CardsOnTable() == 52; });
@@ -603,12 +634,18 @@ TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
     Choose(kFileMenu, kQuit);
     EXPECT_EQ(program->WaitForExit(10s), std::optional<int>(0));
     program.reset();
-    const auto after = DecodePlayer(ReadStore(store).First("plyr"));
+    const Store stored = ReadStore(store);
+    const auto after = StoredPlayer(stored);
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after->fShowPlayableCards, before->fShowPlayableCards);
     if (soundToggled) {
         EXPECT_NE(after->fSoundOn, before->fSoundOn);
     }
+    EXPECT_EQ(BackgroundOf(*after), std::make_pair(kBGGradient, std::string("Sunset")));
+    const auto sizeAfter = StoredPrefs(stored);
+    ASSERT_TRUE(sizeAfter);
+    EXPECT_EQ(sizeAfter->fWindowSize, sizeBefore->fWindowSize - 1);
+    EXPECT_EQ(sizeAfter->fWindowWidth, smaller);
 }
 
 } // namespace

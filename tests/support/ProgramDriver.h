@@ -174,6 +174,11 @@ struct Shot {
     std::vector<uint32_t> pixels;
 };
 
+// Titles of the program's dialogs.
+inline const char *const kPreferencesTitle = "Preferences";
+inline const char *const kHelpTitle = "TAV Patience Help";
+inline const char *const kBackgroundChooserTitle = "Choose a Background";
+
 // The programs built in this tree: tav, and tav-static when it is built.
 inline std::vector<std::string> Deliverables()
 {
@@ -198,12 +203,15 @@ inline std::string DeliverableName(const ::testing::TestParamInfo<std::string> &
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // How the program is started: the file run (a name without "/" is looked up
-// in PATH), its argument list from the name it is called by, and variables
-// set on top of the test's own. An empty data directory leaves TAV_DATA unset.
+// in PATH), its argument list from the name it is called by, variables set
+// on top of the test's own, and a file that takes its standard output and
+// error (when empty its output is dropped and its errors go to the test's).
+// An empty data directory leaves TAV_DATA unset.
 struct Command {
     std::string file;
     std::vector<std::string> args;
     Environment env;
+    std::string output = {};
 };
 
 // The program of this tree called `program`, started by its own name.
@@ -253,8 +261,13 @@ public:
             setenv("TAV_LAYOUT_FILE", layoutFile_.c_str(), 1);
             for (const auto &[name, value] : command.env)
                 setenv(name.c_str(), value.c_str(), 1);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
+            if (command.output.empty()) {
+                dup2(open("/dev/null", O_WRONLY), 1);
+            } else {
+                const int output = open(command.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                dup2(output, 1);
+                dup2(output, 2);
+            }
             execvp(command.file.c_str(), argv.data());
             _exit(127);
         }
@@ -292,6 +305,23 @@ public:
     Window WindowTitled(const std::string &part)
     {
         return Connected() ? FindWindow(DefaultRootWindow(x_), part, false) : 0;
+    }
+    // The shown top-level window titled exactly `title`, once it is there,
+    // with the keyboard's focus; 0 when it does not come.
+    Window AwaitWindow(const std::string &title, std::chrono::milliseconds limit = 10s)
+    {
+        Window shown = 0;
+        if (!WaitFor([&] { return (shown = WindowNamed(title)) != 0 && Attributes(shown).map_state == IsViewable; },
+                     limit))
+            return 0;
+        std::this_thread::sleep_for(200ms); // its contents take the keys once drawn
+        Xdotool("windowfocus --sync " + std::to_string(shown));
+        return shown;
+    }
+    // Whether the window titled exactly `title` goes (or is gone).
+    bool WindowGone(const std::string &title, std::chrono::milliseconds limit = 10s)
+    {
+        return WaitFor([&] { return WindowNamed(title) == 0; }, limit);
     }
     Window MainWindow() const { return window_; }
     // A shown top-level window with a title, other than the main window (a
@@ -422,9 +452,17 @@ public:
             return shot;
         shot.width = a.width;
         shot.height = a.height;
+        shot.pixels.reserve(static_cast<size_t>(a.width) * a.height);
+        const bool direct = image->bits_per_pixel == 32;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+            for (int x = 0; x < a.width; ++x) {
+                uint32_t word = 0;
+                if (direct)
+                    std::memcpy(&word, image->data + static_cast<size_t>(y) * image->bytes_per_line + x * 4, 4);
+                else
+                    word = static_cast<uint32_t>(XGetPixel(image, x, y));
+                shot.pixels.push_back(word & 0xFFFFFF);
+            }
         XDestroyImage(image);
         return shot;
     }
@@ -576,6 +614,7 @@ inline bool DataIsBuilt()
 // data is not built.
 class ProgramTest : public ::testing::TestWithParam<std::string> {
 protected:
+    explicit ProgramTest(DataDir::Backgrounds backgrounds = DataDir::kFeltOnly) : dir(backgrounds) {}
     void SetUp() override
     {
         if (!DataIsBuilt())
@@ -600,6 +639,7 @@ protected:
 // The same with an 800 x 600 screen already up for every test.
 class SmallScreenProgramTest : public ProgramTest {
 protected:
+    using ProgramTest::ProgramTest;
     void SetUp() override
     {
         ProgramTest::SetUp();

@@ -1,14 +1,23 @@
 #pragma once
 // A preferences store read from outside the program, as the tests see it.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "CPlayer.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
+#include "TAVPrefsRecord.h"
 
 namespace programdriver {
 
@@ -77,6 +86,59 @@ inline std::string StorePath(const std::string &home)
         if (entry.path().filename() == "TAV.prefs")
             return entry.path().string();
     return {};
+}
+
+// The store's first player record, decoded; null when there is none or it
+// does not decode.
+inline std::unique_ptr<CPlayer> StoredPlayer(const Store &store)
+{
+    const std::vector<uint8_t> *bytes = store.First("plyr");
+    auto player = std::make_unique<CPlayer>();
+    if (!bytes || !player->Decode(*bytes))
+        return nullptr;
+    return player;
+}
+
+// The store's preferences record (window size and place, ...), decoded.
+inline std::optional<TAVPrefsRecord> StoredPrefs(const Store &store)
+{
+    const std::vector<uint8_t> *bytes = store.First("pref");
+    TAVPrefsRecord prefs;
+    if (!bytes || !prefs.Decode(*bytes))
+        return std::nullopt;
+    return prefs;
+}
+
+// Changes the first player record of the store at `path` in place (between
+// two runs of the program).
+inline void EditStoredPlayer(const std::string &path, const std::function<void(CPlayer &)> &edit)
+{
+    KPLKeyFile store;
+    ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
+    const auto plyr = static_cast<int32_t>(KPLTypeCode("plyr"));
+    int16_t key = 0;
+    ASSERT_EQ(store.GetID(plyr, 0, &key), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(store.ReadAlloc(plyr, key, bytes), 0);
+    CPlayer player;
+    ASSERT_TRUE(player.Decode(bytes));
+    edit(player);
+    player.Encode(std::span<uint8_t, CPlayer::kRecordSize>(bytes.data(), bytes.size()));
+    ASSERT_EQ(store.Write(plyr, key, CPlayer::kRecordSize, bytes.data()), 0);
+}
+
+// A player's background: its type and name.
+inline std::pair<int16_t, std::string> BackgroundOf(const CPlayer &player)
+{
+    const auto &name = player.fBackgroundName;
+    return {player.fBackgroundType, std::string(name.data(), strnlen(name.data(), name.size()))};
+}
+
+inline void SetBackground(CPlayer &player, int16_t type, const std::string &name)
+{
+    player.fBackgroundType = type;
+    player.fBackgroundName.fill('\0');
+    std::memcpy(player.fBackgroundName.data(), name.data(), std::min(name.size(), player.fBackgroundName.size() - 1));
 }
 
 // The sum over all games of one per-game u32 statistics array of a player
