@@ -191,7 +191,7 @@ TEST_F(Chooser, OkStoresOnlyABackgroundOfTheTabOnShow)
     SendKey(w, GDK_KEY_Return, false);
     Pump(10);
     EXPECT_EQ(FindDialog("back_window"), w) << "a release alone (of the key that opened it) does nothing";
-    ReleaseKey(w, GDK_KEY_Return);
+    TapKey(w, GDK_KEY_Return);
     Pump(20);
     EXPECT_EQ(PlayerBackground(), std::make_pair(kBGGradient, std::string("Alpha")));
     EXPECT_EQ(gBGManager.fOpenType, kBGGradient);
@@ -215,7 +215,7 @@ TEST_F(Chooser, CancelEscapeAndTheWindowManagersCloseChangeNothing)
         void (*close)(GtkWidget *);
     } cases[] = {
         {"Cancel", [](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "cancel"))); }},
-        {"Escape", [](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); }},
+        {"Escape", [](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); }},
         {"close box", [](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); }},
     };
     KPLSetDialogIdleHandler([] { ++sTicks; });

@@ -51,31 +51,31 @@ TEST_F(Dialogs, AConfirmationAnswersByKeysButtonsAndClosing)
         uint8_t answer;
     };
     const Case cases[] = {
-        {"Return", {Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Return); })}, 1},
-        {"Escape", {Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })}, 0},
+        {"Return", {Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Return); })}, 1},
+        {"Escape", {Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); })}, 0},
         {"OK button", {Do([](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "ok"))); })}, 1},
         {"Cancel button", {Do([](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "cancel"))); })}, 0},
         {"window closed", {Do([](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); })}, 0},
         {"other keys do nothing",
-         {Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_a); }), Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_space); }),
-          Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
+         {Do([](GtkWidget *w) { TapKey(w, GDK_KEY_a); }), Do([](GtkWidget *w) { TapKey(w, GDK_KEY_space); }),
+          Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); })},
          0},
         // The toolkit would activate a focused OK button on these presses
         // (a quarter of a second later at the latest).
         {"presses do nothing",
          {Do([](GtkWidget *w) { SendKey(w, GDK_KEY_Return, true); }),
           Do([](GtkWidget *w) { SendKey(w, GDK_KEY_space, true); }), After(400),
-          Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
+          Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); })},
          0},
         // The release of the key that opened the dialog from a menu.
         {"a release without its press",
          {Do([](GtkWidget *w) { SendKey(w, GDK_KEY_Return, false); }),
-          Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })},
+          Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); })},
          0},
         {"OK, then Escape in the same tick",
          {Do([](GtkWidget *w) {
-             ReleaseKey(w, GDK_KEY_Return);
-             ReleaseKey(w, GDK_KEY_Escape);
+             TapKey(w, GDK_KEY_Return);
+             TapKey(w, GDK_KEY_Escape);
          })},
          1},
     };
@@ -110,7 +110,7 @@ TEST_F(Dialogs, AConfirmationIsBuiltModalWithUnfocusableButtons)
         EXPECT_EQ(gtk_container_get_border_width(GTK_CONTAINER(w)), 10u);
         EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(w)));
         // The grab brings a key released over the main window to the dialog.
-        ReleaseKey(main.window, GDK_KEY_Return);
+        TapKey(main.window, GDK_KEY_Return);
     })});
     EXPECT_EQ(AreYouSure(11000, 1), 1);
     EXPECT_TRUE(checked);
@@ -127,7 +127,7 @@ TEST_F(Dialogs, AConfirmationWithoutPictureIsOneBox)
         EXPECT_EQ(gtk_widget_get_parent(box), w);
         EXPECT_EQ(gtk_box_get_spacing(GTK_BOX(box)), 10);
         EXPECT_EQ(gtk_widget_get_parent(Child(w, "message")), box);
-        ReleaseKey(w, GDK_KEY_Return);
+        TapKey(w, GDK_KEY_Return);
     })});
     EXPECT_EQ(AreYouSureDialog(0, "Where are the cards?", "Look on the disc?"), 1);
     EXPECT_TRUE(driver.AllStepsRan());
@@ -173,7 +173,7 @@ TEST_F(Dialogs, AnErrorClosesOnReturnOrOKButNotEscape)
         DialogStep close;
     };
     const Case cases[] = {
-        {"Return", Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Return); })},
+        {"Return", Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Return); })},
         {"OK", Do([](GtkWidget *w) { gtk_button_clicked(GTK_BUTTON(Child(w, "ok"))); })},
         {"window closed", Do([](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); })},
     };
@@ -184,7 +184,7 @@ TEST_F(Dialogs, AnErrorClosesOnReturnOrOKButNotEscape)
                                                 message = LabelOf(Child(w, "message"));
                                                 EXPECT_EQ(PictureIdOf(Child(w, "pixmap")), 24001);
                                                 EXPECT_FALSE(gtk_widget_get_can_focus(Child(w, "ok")));
-                                                ReleaseKey(w, GDK_KEY_Escape);
+                                                TapKey(w, GDK_KEY_Escape);
                                             }),
                                             c.close});
         DoMyError(7);
@@ -219,13 +219,13 @@ TEST_F(Dialogs, APictureClosesOnClickOrReturnAfterItsDelay)
             if (c.byClick)
                 ReleaseButton(Child(w, "eventbox"));
             else
-                ReleaseKey(w, GDK_KEY_Return);
+                TapKey(w, GDK_KEY_Return);
         };
         std::vector<DialogStep> steps{Do([&](GtkWidget *w) {
             title = gtk_window_get_title(GTK_WINDOW(w));
             kind = gtk_window_get_window_type(GTK_WINDOW(w));
             EXPECT_EQ(PictureIdOf(Child(w, "pixmap")), 32100);
-            ReleaseKey(w, GDK_KEY_Escape);
+            TapKey(w, GDK_KEY_Escape);
         })};
         if (c.delayMs > 0)
             steps.push_back(Do(close)); // too early: nothing happens
@@ -251,7 +251,7 @@ TEST_F(Dialogs, DialogsNest)
     DialogDriver outer("AreYouSure", {Do([&](GtkWidget *) {
                                           DialogDriver inner("ErrorDialog", {Do([](GtkWidget *w) {
                                               EXPECT_EQ(gtk_grab_get_current(), w);
-                                              ReleaseKey(w, GDK_KEY_Return);
+                                              TapKey(w, GDK_KEY_Return);
                                           })});
                                           DisplayOkDialog(24001, "Inner", "inner message");
                                           EXPECT_TRUE(inner.AllStepsRan());
@@ -259,7 +259,7 @@ TEST_F(Dialogs, DialogsNest)
                                       }),
                                       Do([](GtkWidget *w) {
                                           EXPECT_EQ(gtk_grab_get_current(), w);
-                                          ReleaseKey(w, GDK_KEY_Return);
+                                          TapKey(w, GDK_KEY_Return);
                                       })});
     EXPECT_EQ(AreYouSureDialog(24002, "Outer", "outer message"), 1);
     EXPECT_TRUE(outerStillUp);
@@ -288,7 +288,7 @@ TEST_F(Dialogs, TheDialogTickAndFocusHandlers)
             gtk_widget_send_focus_change(w, event);
             gdk_event_free(event);
         }
-        ReleaseKey(w, GDK_KEY_Escape);
+        TapKey(w, GDK_KEY_Escape);
         return true;
     }});
     EXPECT_EQ(AreYouSureDialog(0, "Tick", "tick"), 0);

@@ -160,7 +160,7 @@ TEST_F(MusicDialog, CancelPutsTheVolumeAndFocusBackAndStartsNoMusic)
             Select(w, "dstlist", {0});
             Click(w, "plyrplaybutton");
             EXPECT_EQ(ButtonLabel(w, "srcplaybutton"), "Play") << "one preview at a time";
-            ReleaseKey(w, GDK_KEY_Escape);
+            TapKey(w, GDK_KEY_Escape);
         }),
     });
     DisplayMusicPreferences();
@@ -183,7 +183,7 @@ TEST_F(MusicDialog, TheExternalPlayerOptionSwapsTheControlsAndReturnStoresTheCom
             EXPECT_FALSE(gtk_widget_get_sensitive(Child(w, "hscale")));
             EXPECT_EQ(gUseExtMIDIPlayer, 0) << "nothing changes before OK";
             gtk_entry_set_text(GTK_ENTRY(Child(w, "cmdlineentry")), "/usr/bin/true -q");
-            ReleaseKey(w, GDK_KEY_Return);
+            TapKey(w, GDK_KEY_Return);
         }),
     });
     DisplayMusicPreferences();

@@ -147,11 +147,11 @@ TEST_F(PictureDialogs, PreferencesTakeTheChoicesOnOkOnly)
         // The press must not open the size list that has the focus.
         {"Return", Do([](GtkWidget *w) {
              SendKey(w, GDK_KEY_Return, true);
-             ReleaseKey(w, GDK_KEY_Return);
+             TapKey(w, GDK_KEY_Return);
          }),
          {0, 1, 1, 1}},
         {"Cancel", Do([](GtkWidget *w) { Click(w, "cancel"); }), {1, 1, 0, 0}},
-        {"Escape", Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); }), {1, 1, 0, 0}},
+        {"Escape", Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); }), {1, 1, 0, 0}},
         {"closed", Do([](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); }), {1, 1, 0, 0}},
     };
     for (const Case &c : cases) {
@@ -209,9 +209,9 @@ TEST_F(PictureDialogs, HelpTopicRowsSwapThePictures)
                                            SelectRow(w, "sHelpTopicList", 0);
                                            look(w);
                                            SelectRow(w, "sHelpTopicList", 1);
-                                           ReleaseKey(w, GDK_KEY_Escape); // does nothing here
+                                           TapKey(w, GDK_KEY_Escape); // does nothing here
                                        }),
-                                       Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Return); })});
+                                       Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Return); })});
     DisplayHelp();
     EXPECT_TRUE(driver.AllStepsRan());
     const std::vector<Shown> expected = {
@@ -235,7 +235,7 @@ TEST_F(PictureDialogs, ChooseGameOkSetsTheChosenGameAfterRecordingTheDealLeft)
                                               pictures.push_back(PictureIdOf(Child(w, "mainhelpscreen")));
                                               pictures.push_back(PictureIdOf(Child(w, "gametitle")));
                                               Click(w, "stats");
-                                              ReleaseKey(w, GDK_KEY_Return);
+                                              TapKey(w, GDK_KEY_Return);
                                           })});
     EXPECT_EQ(GetGameChoice(), 1);
     EXPECT_TRUE(driver.AllStepsRan());
@@ -257,7 +257,7 @@ TEST_F(PictureDialogs, ChooseGameChangesNothingOnCancelOrWithNoRowChosen)
     };
     const Case cases[] = {
         {"Cancel", {Do([](GtkWidget *w) { SelectRow(w, "sChooseGameList", 10); }), Do([](GtkWidget *w) { Click(w, "cancel"); })}},
-        {"Escape", {Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Escape); })}},
+        {"Escape", {Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Escape); })}},
         {"closed", {Do([](GtkWidget *w) { gtk_window_close(GTK_WINDOW(w)); })}},
         {"OK with no row", {noRow, Do([](GtkWidget *w) { Click(w, "ok"); })}},
     };

@@ -135,9 +135,9 @@ TEST_F(StatsWindow, OnRequestItShowsTheRowsOfTheShownGame)
                                             okFocusable = gtk_widget_get_can_focus(Child(w, "ok"));
                                             EXPECT_TRUE(gtk_window_get_resizable(GTK_WINDOW(w)));
                                             EXPECT_EQ(gtk_grab_get_current(), w);
-                                            ReleaseKey(w, GDK_KEY_Escape); // does nothing here
+                                            TapKey(w, GDK_KEY_Escape); // does nothing here
                                         }),
-                                        Do([](GtkWidget *w) { ReleaseKey(w, GDK_KEY_Return); })});
+                                        Do([](GtkWidget *w) { TapKey(w, GDK_KEY_Return); })});
     ShowStatisticsDialog(1);
     EXPECT_TRUE(driver.AllStepsRan());
     EXPECT_EQ(gStatsTime, 1200) << "the running 300 s and the banked 900 s";
@@ -220,7 +220,7 @@ TEST_F(StatsWindow, TheChallengeWindowListsTheTableAndDrawsTimeAndScore)
             g_list_free(children);
         }
         title = PictureIdOf(Child(w, "gametitle"));
-        ReleaseKey(w, GDK_KEY_Return);
+        TapKey(w, GDK_KEY_Return);
     })});
     ViewStatistics();
     EXPECT_TRUE(driver.AllStepsRan());
@@ -267,7 +267,7 @@ TEST_F(StatsWindow, TheChallengeWindowShowsALoadedTableWithTheCurrentRowMarked)
     DialogDriver driver("ChallengeStatsDlg", {Do([&](GtkWidget *w) {
         rows = ListRows(w);
         selected = SelectedRow(w);
-        ReleaseKey(w, GDK_KEY_Return);
+        TapKey(w, GDK_KEY_Return);
     })});
     ViewStatistics();
     EXPECT_TRUE(driver.AllStepsRan());
@@ -299,7 +299,7 @@ TEST_F(StatsWindow, TheChallengeScoreOfACheatedGameIsTheFrozenOne)
         for (GList *l = children; l; l = l->next)
             score.push_back(PictureIdOf(GTK_WIDGET(l->data)));
         g_list_free(children);
-        ReleaseKey(w, GDK_KEY_Return);
+        TapKey(w, GDK_KEY_Return);
     })});
     ViewChallengeStatistics();
     EXPECT_EQ(score, std::vector<int>{10007});
@@ -317,7 +317,7 @@ TEST_F(StatsWindow, JustViewStatisticsOpensTheWindow)
     DialogDriver driver("StatsWindow", {Do([&](GtkWidget *w) {
         title = gtk_window_get_title(GTK_WINDOW(w));
         reported = gStatsTime;
-        ReleaseKey(w, GDK_KEY_Return);
+        TapKey(w, GDK_KEY_Return);
     })});
     JustViewStatistics(kPokerSquares);
     SetPrefsHooks({});

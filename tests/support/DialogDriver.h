@@ -116,7 +116,7 @@ inline void SendKey(GtkWidget *window, guint keyval, bool press)
 }
 
 // A key pressed and released in `window`.
-inline void ReleaseKey(GtkWidget *window, guint keyval)
+inline void TapKey(GtkWidget *window, guint keyval)
 {
     SendKey(window, keyval, true);
     SendKey(window, keyval, false);
