@@ -107,6 +107,27 @@ export CXXFLAGS="-O2 -g0 -fPIC"
 step_done() { [ -f "$work/stamps/$1" ]; }
 mark_done() { touch "$work/stamps/$1"; }
 
+# The archive's index holds only the latest revision of each release, so a
+# pinned revision disappears when Debian publishes a fix. The newest revision
+# of the same upstream release then stands in for it: same sources and build
+# options, Debian's later patches.
+resolve_version() {
+  local name=$1 pinned=$2 candidate best=""
+  local versions
+  versions=$(apt-cache "${aptopts[@]}" showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p')
+  if grep -qxF -- "$pinned" <<<"$versions"; then
+    echo "$pinned"
+    return 0
+  fi
+  while read -r candidate; do
+    [ -n "$candidate" ] && [ "${candidate%-*}" = "${pinned%-*}" ] || continue
+    if [ -z "$best" ] || dpkg --compare-versions "$candidate" gt "$best"; then
+      best=$candidate
+    fi
+  done <<<"$versions"
+  [ -n "$best" ] && echo "$best"
+}
+
 fetch_sources() {
   step_done fetch && return
   echo "== package lists"
@@ -114,8 +135,12 @@ fetch_sources() {
   mkdir -p "$work/src"
   for entry in "${sources[@]}"; do
     read -r name version use <<<"$entry"
-    if ! apt-cache "${aptopts[@]}" showsrc "$name" | grep -x "Version: $version" >/dev/null; then
-      fail "source package $name $version is not in the archive's index any more; pin a version that is"
+    local found
+    found=$(resolve_version "$name" "$version") ||
+      fail "source package $name $version is not in the archive's index any more, nor another revision of ${version%-*}; pin a version that is"
+    if [ "$found" != "$version" ]; then
+      echo "static-prefix: $name $version has left the archive; building $found, a later revision of the same release" >&3
+      version=$found
     fi
     local dir=$work/src/$name
     rm -rf "$dir"
