@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -187,10 +186,7 @@ class StaticProgramRun : public SmallScreenProgramTest {};
 TEST_F(StaticProgramRun, OpensNoSharedObjectFromStartToQuit)
 {
     const std::string trace = dir.Home() + "/trace";
-    Command command{"strace",
-                    {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,openat2", TAV_BIN_DIR "/tav-static"},
-                    {}};
-    Program program(server->Name(), dir.Home(), dir.Data(), command);
+    Program program(server->Name(), dir.Home(), dir.Data(), Traced(trace, TAV_BIN_DIR "/tav-static"));
     ASSERT_TRUE(program.WaitForWindow());
     TableLook dealt;
     EXPECT_TRUE(program.WaitForTable(kTable, kHasCards, &dealt));
@@ -204,10 +200,7 @@ TEST_F(StaticProgramRun, OpensNoSharedObjectFromStartToQuit)
 
     const std::string opened = ReadAll(trace);
     EXPECT_NE(opened.find("TAV.txt"), std::string::npos) << "the trace holds no open of the data";
-    const std::regex sharedObject(R"re("[^"]*\.so(\.[0-9]+)*")re");
-    std::istringstream lines(opened);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_FALSE(std::regex_search(line, sharedObject)) << line;
+    EXPECT_EQ(SharedObjectOpens(opened), std::vector<std::string>{});
 }
 
 #endif

@@ -5,8 +5,6 @@
 // why, and the program goes on.
 #include <filesystem>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,10 +45,7 @@ TEST_F(StaticFileDialog, TheChooserComesUpAndEscapeCancelsItLoadingNoSharedObjec
 {
     ASSERT_TRUE(fs::exists(dir.Data() + "/schemas/gschemas.compiled")) << "the schemas are shipped with the data";
     const std::string trace = dir.Home() + "/trace";
-    auto probe = Run({"strace",
-                      {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,openat2", TAV_STATIC_PROBE},
-                      kNoHostSchemas,
-                      Output()});
+    auto probe = Run(Traced(trace, TAV_STATIC_PROBE, kNoHostSchemas, Output()));
     for (const char *title : {kOpenTitle, kSaveTitle}) {
         ASSERT_NE(probe->AwaitWindow(title, 20s), 0u) << title << " does not come up:\n" << ReadFile(Output());
         probe->Xdotool("key Escape");
@@ -63,10 +58,7 @@ TEST_F(StaticFileDialog, TheChooserComesUpAndEscapeCancelsItLoadingNoSharedObjec
     const std::string opened = ReadFile(trace);
     EXPECT_NE(opened.find(dir.Data() + "/schemas/gschemas.compiled"), std::string::npos)
         << "the chooser reads the schemas of the data directory";
-    const std::regex sharedObject(R"re("[^"]*\.so(\.[0-9]+)*")re");
-    std::istringstream lines(opened);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_FALSE(std::regex_search(line, sharedObject)) << line;
+    EXPECT_EQ(SharedObjectOpens(opened), std::vector<std::string>{});
 }
 
 TEST_F(StaticFileDialog, WithoutSchemasEachDialogAnswersCancelAndSaysWhy)

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -218,6 +220,25 @@ struct Command {
 inline Command BuiltProgram(const std::string &program, const Environment &env = {})
 {
     return {std::string(TAV_BIN_DIR) + "/" + program, {program}, env};
+}
+
+// `program` run under strace, which writes every file the run opens to `trace`.
+inline Command Traced(const std::string &trace, const std::string &program, const Environment &env = {},
+                      const std::string &output = {})
+{
+    return {"strace", {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,openat2", program}, env, output};
+}
+
+// The lines of a trace written through Traced that open a shared object.
+inline std::vector<std::string> SharedObjectOpens(const std::string &trace)
+{
+    static const std::regex sharedObject(R"re("[^"]*\.so(\.[0-9]+)*")re");
+    std::vector<std::string> found;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, sharedObject))
+            found.push_back(line);
+    return found;
 }
 
 class Program {
