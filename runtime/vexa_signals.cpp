@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <thread>
 
 #include "vexa_config.h"
 
@@ -130,13 +129,9 @@ void vexa_signalhandler(int signal)
 void vexa_initsignals()
 {
     // The first stack walk loads the unwinder, which allocates; do it now
-    // rather than in the handler. In a static program it also sorts the
-    // unwind tables of the whole program (tens of milliseconds), so it runs
-    // beside start-up instead of in its way.
-    std::thread([] {
-        void *frames[2];
-        backtrace(frames, 2);
-    }).detach();
+    // rather than in the handler.
+    void *frames[2];
+    backtrace(frames, 2);
 
     stack_t stack{};
     stack.ss_sp = sAltStack;
