@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "vexa_config.h"
 
@@ -126,12 +129,51 @@ void vexa_signalhandler(int signal)
     _exit(255);
 }
 
-void vexa_initsignals()
+namespace {
+
+void FirstStackWalk()
 {
-    // The first stack walk loads the unwinder, which allocates; do it now
-    // rather than in the handler.
     void *frames[2];
     backtrace(frames, 2);
+}
+
+// The first stack walk loads the unwinder, which allocates, so it is done
+// at start rather than in the handler. In a static program it also sorts the
+// unwind tables of the whole program (tens of milliseconds): it runs beside
+// start-up, and the program's end waits for it, since the end takes those
+// tables away. A forked child has no such thread and does not wait.
+std::thread *sWalk = nullptr;
+pid_t sWalkOwner = 0;
+
+void AwaitFirstStackWalk()
+{
+    if (sWalk && getpid() == sWalkOwner && sWalk->joinable())
+        sWalk->join();
+}
+
+void StartFirstStackWalk()
+{
+    if (sWalk)
+        return;
+    try {
+        // Never deleted: a child that inherited it must not meet its destructor.
+        sWalk = new std::thread(FirstStackWalk);
+        sWalkOwner = getpid();
+    } catch (const std::system_error &) {
+        FirstStackWalk();
+        return;
+    }
+    // Exit handlers run last-registered first, so this one runs before the
+    // end of the program unregisters its unwind tables.
+    if (std::atexit(AwaitFirstStackWalk) != 0)
+        AwaitFirstStackWalk();
+}
+
+} // namespace
+
+void vexa_initsignals()
+{
+    StartFirstStackWalk();
 
     stack_t stack{};
     stack.ss_sp = sAltStack;

@@ -105,3 +105,20 @@ TEST(Startup, CreatesThePerUserFolders)
         EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
     }
 }
+
+#ifdef TAV_STATIC_BUILT
+// The static program walks its stack once beside start-up; an option that
+// ends the program at once must wait for that walk, even on one processor.
+TEST(Startup, TheStaticProgramEndsCleanlyRightAfterStarting)
+{
+    TempDir home;
+    const std::vector<std::string> env = {"HOME=" + home.Path(), "PATH=/usr/bin:/bin", "LC_ALL=C"};
+    for (int run = 0; run < 20; ++run) {
+        for (const char *option : {"-v", "-h"}) {
+            const ChildResult r = RunProgram({"/usr/bin/taskset", "-c", "0", TAV_BIN_DIR "/tav-static", option}, env);
+            ASSERT_EQ(r.exitCode, 0) << option << " run " << run << ": " << r.err;
+            ASSERT_EQ(r.err, "") << option;
+        }
+    }
+}
+#endif
