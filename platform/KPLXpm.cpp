@@ -14,6 +14,7 @@
 
 #include <X11/xpm.h>
 #include <glib.h>
+#include <malloc.h>
 
 namespace {
 struct NamedColor {
@@ -199,8 +200,19 @@ bool ValuesFit(const char *text)
            colours <= kMostColours;
 }
 
+// A card sheet takes several megabytes at a time while it is decoded, mostly
+// on the reading thread. The allocator would keep such blocks in that
+// thread's heap for the rest of the run once they are freed; mapped on their
+// own they go back to the system at once.
+void KeepLargeBlocksApart()
+{
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+    (void)once;
+}
+
 bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
 {
+    KeepLargeBlocksApart();
     XpmImage image;
     std::memset(&image, 0, sizeof image);
     // The whole file at once: the library's own file reader takes it a
