@@ -224,10 +224,17 @@ GtkWidget *KPLDialog::Widget(const std::string &key) const
     return static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(fWindow), key.c_str()));
 }
 
+GtkWidget *KPLDialog::WidgetOf(const std::string &key, unsigned long type) const
+{
+    static_assert(sizeof(GType) == sizeof type);
+    GtkWidget *w = Widget(key);
+    return w && G_TYPE_CHECK_INSTANCE_TYPE(w, type) ? w : nullptr;
+}
+
 std::string KPLDialog::LabelText(const std::string &key) const
 {
-    GtkWidget *w = Widget(key);
-    if (!w || !GTK_IS_LABEL(w))
+    GtkWidget *w = WidgetOf(key, GTK_TYPE_LABEL);
+    if (!w)
         return {};
     return gtk_label_get_text(GTK_LABEL(w));
 }
@@ -235,8 +242,8 @@ std::string KPLDialog::LabelText(const std::string &key) const
 void KPLDialog::Place(const std::string &key, GtkWidget *child, const KPLPlace &place)
 {
     g_object_ref_sink(child);
-    GtkWidget *parent = Widget(place.parent);
-    if (!parent || !GTK_IS_CONTAINER(parent)) {
+    GtkWidget *parent = WidgetOf(place.parent, GTK_TYPE_CONTAINER);
+    if (!parent) {
         g_warning("The dialog %s has no container %s for %s", fKey.c_str(), place.parent.c_str(), key.c_str());
         gtk_widget_destroy(child);
         g_object_unref(child);
@@ -339,8 +346,8 @@ GdkPixbuf *KPLDialog::PictureOf(int16_t pictureId, bool withMask) const
 
 void KPLDialog::SetPicture(const std::string &key, int16_t pictureId, bool withMask)
 {
-    GtkWidget *image = Widget(key);
-    if (!image || !GTK_IS_IMAGE(image))
+    GtkWidget *image = WidgetOf(key, GTK_TYPE_IMAGE);
+    if (!image)
         return;
     GdkPixbuf *pixbuf = PictureOf(pictureId, withMask);
     if (pixbuf) {
@@ -392,8 +399,8 @@ void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const
 
 void KPLDialog::SetComboActive(const std::string &key, int item)
 {
-    GtkWidget *combo = Widget(key);
-    if (!combo || !GTK_IS_COMBO_BOX(combo))
+    GtkWidget *combo = WidgetOf(key, GTK_TYPE_COMBO_BOX);
+    if (!combo)
         return;
     gpointer handler = g_object_get_data(G_OBJECT(combo), kChosenHandlerData);
     g_signal_handlers_block_by_func(combo, reinterpret_cast<gpointer>(RunIndexHandler), handler);
@@ -406,9 +413,9 @@ void KPLDialog::AddRadioButton(const std::string &key, const KPLPlace &place, co
 {
     if (!fWindow)
         return;
-    GtkWidget *member = group.empty() ? nullptr : Widget(group);
-    GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(
-        member && GTK_IS_RADIO_BUTTON(member) ? GTK_RADIO_BUTTON(member) : nullptr, KPLValidText(label).c_str());
+    GtkWidget *member = group.empty() ? nullptr : WidgetOf(group, GTK_TYPE_RADIO_BUTTON);
+    GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(member ? GTK_RADIO_BUTTON(member) : nullptr,
+                                                                   KPLValidText(label).c_str());
     gtk_widget_set_can_focus(radio, FALSE);
     Place(key, radio, place);
     if (on && *on != 0)
@@ -522,8 +529,8 @@ void KPLDialog::AddList(const std::string &key, const KPLPlace &place, const std
 
 void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::string> &cells)
 {
-    GtkWidget *list = Widget(key);
-    if (!list || !GTK_IS_TREE_VIEW(list))
+    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
+    if (!list)
         return;
     GtkListStore *store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(list)));
     const gint columns = gtk_tree_model_get_n_columns(GTK_TREE_MODEL(store));
@@ -535,8 +542,8 @@ void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::str
 
 void KPLDialog::SelectListRow(const std::string &key, int row)
 {
-    GtkWidget *list = Widget(key);
-    if (!list || !GTK_IS_TREE_VIEW(list) || row < 0)
+    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
+    if (!list || row < 0)
         return;
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
     gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), path);
@@ -551,16 +558,16 @@ void KPLDialog::ForgetIndexHandlers()
 
 int KPLDialog::SelectedListRow(const std::string &key) const
 {
-    GtkWidget *list = Widget(key);
-    if (!list || !GTK_IS_TREE_VIEW(list))
+    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
+    if (!list)
         return -1;
     return FirstSelectedRow(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)));
 }
 
 void KPLDialog::OnListRowSelected(const std::string &key, std::function<void(int)> selected)
 {
-    GtkWidget *list = Widget(key);
-    if (!list || !GTK_IS_TREE_VIEW(list))
+    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
+    if (!list)
         return;
     g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed", G_CALLBACK(RunRowHandler),
                      KeepIndexHandler(std::move(selected)));

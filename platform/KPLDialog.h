@@ -230,6 +230,9 @@ public:
     // The text of a label stored under `key` ("" when there is none).
     std::string LabelText(const std::string &key) const;
     GtkWidget *Widget(const std::string &key) const;
+    // The widget of this key when it is of the toolkit's type `type` (a
+    // GType), else null.
+    GtkWidget *WidgetOf(const std::string &key, unsigned long type) const;
 
     // Shows the window, takes the grab and runs the nested loop until a
     // button, a key, the window manager's close or Quit ends it; then the

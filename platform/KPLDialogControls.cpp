@@ -67,8 +67,8 @@ void KPLDialog::AddEntry(const std::string &key, const KPLPlace &place, const st
 
 std::string KPLDialog::EntryText(const std::string &key) const
 {
-    GtkWidget *entry = Widget(key);
-    if (!entry || !GTK_IS_ENTRY(entry))
+    GtkWidget *entry = WidgetOf(key, GTK_TYPE_ENTRY);
+    if (!entry)
         return {};
     return gtk_entry_get_text(GTK_ENTRY(entry));
 }
@@ -107,7 +107,7 @@ void KPLDialog::AddArrowButton(const std::string &key, const std::string &arrowK
 
 void KPLDialog::SetButtonLabel(const std::string &key, const std::string &label)
 {
-    if (GtkWidget *button = Widget(key); button && GTK_IS_BUTTON(button))
+    if (GtkWidget *button = WidgetOf(key, GTK_TYPE_BUTTON))
         gtk_button_set_label(GTK_BUTTON(button), KPLValidText(label).c_str());
 }
 
@@ -192,8 +192,8 @@ std::vector<std::string> KPLDialog::ListRows(const std::string &key) const
 std::vector<int> KPLDialog::SelectedListRows(const std::string &key) const
 {
     std::vector<int> rows;
-    GtkWidget *list = Widget(key);
-    if (!list || !GTK_IS_TREE_VIEW(list))
+    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
+    if (!list)
         return rows;
     GList *paths = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), nullptr);
     for (GList *p = paths; p; p = p->next)

@@ -69,8 +69,8 @@ void KPLDialog::AddPictureListPage(const std::string &notebook, const std::strin
                                    const std::string &tabKey, const std::string &tabText, const std::string &listKey,
                                    int16_t height)
 {
-    GtkWidget *book = Widget(notebook);
-    if (!book || !GTK_IS_NOTEBOOK(book))
+    GtkWidget *book = WidgetOf(notebook, GTK_TYPE_NOTEBOOK);
+    if (!book)
         return;
     GtkWidget *scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -91,14 +91,14 @@ void KPLDialog::AddPictureListPage(const std::string &notebook, const std::strin
 
 void KPLDialog::ShowPage(const std::string &notebook, int page)
 {
-    if (GtkWidget *book = Widget(notebook); book && GTK_IS_NOTEBOOK(book))
+    if (GtkWidget *book = WidgetOf(notebook, GTK_TYPE_NOTEBOOK))
         gtk_notebook_set_current_page(GTK_NOTEBOOK(book), page);
 }
 
 void KPLDialog::OnPageSwitch(const std::string &notebook, std::function<void(int page)> switched)
 {
-    GtkWidget *book = Widget(notebook);
-    if (!book || !GTK_IS_NOTEBOOK(book))
+    GtkWidget *book = WidgetOf(notebook, GTK_TYPE_NOTEBOOK);
+    if (!book)
         return;
     auto *handler = KeepOn(book, "kpl-page-switch", PageSwitched(std::move(switched)));
     g_signal_connect(book, "switch-page", G_CALLBACK(PageSwitchedOf), handler);
@@ -107,8 +107,8 @@ void KPLDialog::OnPageSwitch(const std::string &notebook, std::function<void(int
 void KPLDialog::AppendPictureRow(const std::string &list, const KPLPixels *picture, int16_t width, int16_t height,
                                  const std::string &name)
 {
-    GtkWidget *box = Widget(list);
-    if (!box || !GTK_IS_LIST_BOX(box))
+    GtkWidget *box = WidgetOf(list, GTK_TYPE_LIST_BOX);
+    if (!box)
         return;
     GtkWidget *row = gtk_list_box_row_new();
     GtkWidget *hbox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 5);
@@ -125,8 +125,8 @@ void KPLDialog::AppendPictureRow(const std::string &list, const KPLPixels *pictu
 
 void KPLDialog::SelectPictureRow(const std::string &list, int row)
 {
-    GtkWidget *box = Widget(list);
-    if (!box || !GTK_IS_LIST_BOX(box))
+    GtkWidget *box = WidgetOf(list, GTK_TYPE_LIST_BOX);
+    if (!box)
         return;
     GtkListBoxRow *r = row >= 0 ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(box), row) : nullptr;
     if (!r) {
@@ -139,8 +139,8 @@ void KPLDialog::SelectPictureRow(const std::string &list, int row)
 
 int KPLDialog::SelectedPictureRow(const std::string &list) const
 {
-    GtkWidget *box = Widget(list);
-    if (!box || !GTK_IS_LIST_BOX(box))
+    GtkWidget *box = WidgetOf(list, GTK_TYPE_LIST_BOX);
+    if (!box)
         return -1;
     GtkListBoxRow *r = gtk_list_box_get_selected_row(GTK_LIST_BOX(box));
     return r ? gtk_list_box_row_get_index(r) : -1;
@@ -149,8 +149,8 @@ int KPLDialog::SelectedPictureRow(const std::string &list) const
 void KPLDialog::OnPictureRowSelect(const std::string &list,
                                    std::function<void(int row, const std::string &name)> selected)
 {
-    GtkWidget *box = Widget(list);
-    if (!box || !GTK_IS_LIST_BOX(box))
+    GtkWidget *box = WidgetOf(list, GTK_TYPE_LIST_BOX);
+    if (!box)
         return;
     auto *handler = KeepOn(box, "kpl-row-select", RowSelected(std::move(selected)));
     g_signal_connect(box, "row-selected", G_CALLBACK(RowSelectedOf), handler);
@@ -168,8 +168,8 @@ void KPLDialog::AddPixelArea(const std::string &key, const KPLPlace &place, int1
 
 void KPLDialog::SetPixelArea(const std::string &key, const KPLPixels *pixels)
 {
-    GtkWidget *area = Widget(key);
-    if (!area || !GTK_IS_DRAWING_AREA(area))
+    GtkWidget *area = WidgetOf(key, GTK_TYPE_DRAWING_AREA);
+    if (!area)
         return;
     GdkPixbuf *pixbuf = pixels ? KPLPixbufOf(*pixels) : nullptr;
     g_object_set_data_full(G_OBJECT(area), kAreaPixbufData, pixbuf, pixbuf ? g_object_unref : nullptr);
