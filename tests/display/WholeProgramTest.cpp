@@ -461,13 +461,21 @@ TEST_P(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
     Answer("Return", "the statistics of the deal given up");
     table = WaitForLayout([](const TableLayout &l) { return l.moves == 0 && l.CardsOnTable() == 52; });
     EXPECT_NE(table.Cards(), kept.Cards());
+
+    // Given up again, and the close box pressed while its statistics are
+    // up: the program ends as from the close box alone.
+    Key("space");
+    until([](const TableLayout &l) { return l.moves > 0; });
+    Choose(kFileMenu, kNewDeal);
+    Answer("Return");
+    ASSERT_TRUE(WaitFor([&] { return program->OtherWindow() != 0; }, 10s)) << "no statistics after giving up";
     Quit();
 
     auto player = StoredPlayer(ReadStore(store));
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->fGamesPlayed[kKlondike], 1u);
+    EXPECT_EQ(player->fGamesPlayed[kKlondike], 2u);
     EXPECT_EQ(player->fWins[kKlondike], 0u);
-    EXPECT_EQ(player->fCurrentStreak[kKlondike], -1);
+    EXPECT_EQ(player->fCurrentStreak[kKlondike], -2);
 }
 
 // Whether the window asked to be iconified: the request goes to the root
