@@ -151,8 +151,8 @@ protected:
     {
         Window shown = 0;
         ASSERT_TRUE(WaitFor([&] { return (shown = program->OtherWindow()) != 0; }, 10s)) << what << " shows nothing";
-        std::this_thread::sleep_for(200ms); // its contents take the keys once drawn
-        program->Xdotool("windowfocus --sync " + std::to_string(shown) + " key " + key);
+        program->FocusWhenDrawn(shown);
+        program->Xdotool("key " + key);
         // The next window (the statistics after a question) may come up
         // at once: the one answered is gone when another or none is shown.
         ASSERT_TRUE(WaitFor([&] { return program->OtherWindow() != shown; }, 10s)) << what << " stays";

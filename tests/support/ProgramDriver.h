@@ -335,9 +335,15 @@ public:
         if (!WaitFor([&] { return (shown = WindowNamed(title)) != 0 && Attributes(shown).map_state == IsViewable; },
                      limit))
             return 0;
-        std::this_thread::sleep_for(200ms); // its contents take the keys once drawn
-        Xdotool("windowfocus --sync " + std::to_string(shown));
+        FocusWhenDrawn(shown);
         return shown;
+    }
+    // Gives `window` the keyboard's focus once its contents are drawn: they
+    // take the keys only then.
+    void FocusWhenDrawn(Window window)
+    {
+        std::this_thread::sleep_for(200ms);
+        Xdotool("windowfocus --sync " + std::to_string(window));
     }
     // Whether the window titled exactly `title` goes (or is gone).
     bool WindowGone(const std::string &title, std::chrono::milliseconds limit = 10s)
