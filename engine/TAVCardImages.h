@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "KPLColor.h"
@@ -53,6 +54,28 @@ public:
     // Draws band 0, 1 or 2 when it is not drawn yet at the current card size.
     // DoDraw draws only the first; a highlighted face asks for its band.
     void EnsureBand(int band);
+
+    // The pip renderer, which draws a face from a suit picture and a strip of
+    // value glyphs instead of the face sheets (nothing uses it while the
+    // sheets exist). Locations: 7 rows by 3 columns, row by row, from the
+    // top-left of the pip area, which is the card less 6 pixels at the top
+    // and at the bottom: a card at (x, y) gives the origin (x, y + 6).
+    static constexpr int kSuitLocations = 21;
+    // The locations for the current card size: rows H/5, H/2 and H - H/5
+    // (H the card height less 12) and two rows evenly between each pair of
+    // them; columns W/4, W/2 and W - W/4.
+    void SetUpSuitLocations();
+    // The pips of a card of value index + 1 (2 to 10; others draw nothing),
+    // each the suit picture centred on its location.
+    void DrawSpots(KPLImage *suit, int16_t index, KPLPoint origin);
+    // The suit picture, through its mask and unscaled, centred on a location.
+    void DrawSuit(KPLImage *suit, int16_t location, KPLPoint origin);
+    // The card's top-left corner: the glyph of value 1 to 13 from a strip of
+    // 13 equal glyphs (dark ink on a light ground), inked black for suits 1
+    // and 2 and red for 3 and 4 on a white ground, with the suit picture
+    // centred under it; origin is the card's top-left.
+    void DrawTheValueAndSuit(KPLImage *glyphs, KPLImage *suit, int16_t value, int16_t suitNumber, KPLPoint origin);
+    std::array<KPLPoint, kSuitLocations> fSuitLocations{};
 
     int16_t fLastPictID = -1;   // picture the cache holds (-1 none yet)
     int16_t fLastCardWidth = 0; // card width it was drawn at

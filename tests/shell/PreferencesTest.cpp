@@ -568,3 +568,83 @@ TEST_F(Preferences, ASaveStoresTheDealAndTheOptionsAndApplyingRestoresThem)
 }
 
 } // namespace
+
+namespace {
+
+using namespace prefs_test;
+
+using Players = PrefsEnv;
+
+TEST_F(Players, APlayerIsFoundByItsWholeNameAmongThoseInTheTable)
+{
+    GetPreferences();
+    LoadOrCreatePlayers();
+    struct Case {
+        const char *name;
+        int16_t index;
+    } cases[] = {{"Sample Player", 0}, {"Sample", -1}, {"sample player", -1}, {"Sample Player ", -1}, {"", -1}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(FindPlayerIndex(c.name), c.index) << '"' << c.name << '"';
+        EXPECT_EQ(DoesPlayerExist(c.name), c.index >= 0 ? 1 : 0) << '"' << c.name << '"';
+    }
+    gNumPlayers = 0; // an entry past the count is no player
+    EXPECT_EQ(FindPlayerIndex("Sample Player"), -1);
+    EXPECT_EQ(DoesPlayerExist("Sample Player"), 0);
+}
+
+// The player's sound option is turned off before the change; the stored
+// record has it on.
+TEST_F(Players, ChangingPlayerAppliesTheRecordThenGreetsAndStartsItsDeal)
+{
+    uint32_t now = 5000;
+    SetSecondsClock([&] { return now; });
+    struct Case {
+        const char *what;
+        const char *name;
+        uint8_t save;
+        bool savedDeal;        // the player has a deal of game 0 stored
+        uint8_t soundAfter;    // 0 when the change stored the option first
+        int16_t gameAfter;     // 5 before the change
+        bool greetedAndDealt;
+    } cases[] = {
+        {"saved first", "Sample Player", 1, false, 0, 12, true},
+        {"not saved first", "Sample Player", 0, false, 1, 12, true},
+        {"with a stored deal", "Sample Player", 0, true, 1, 0, true},
+        {"an unknown name", "Nobody", 0, false, 0, 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        fs::remove(PrefsFile());
+        GetPreferences();
+        LoadOrCreatePlayers();
+        FakeDeal deal = FakeDeal::Dealt(13, 4);
+        if (c.savedDeal) {
+            SetCurrentDeal(&deal);
+            gGameChoice = 0;
+            gPlayer->SaveToPrefs();
+            SetCurrentDeal(nullptr);
+        }
+        std::vector<std::string> calls;
+        TAVPrefsHooks hooks = RecordingHooks();
+        hooks.sayHello = [&] { calls.push_back("hello"); };
+        hooks.startSavedGame = [&] { calls.push_back("start " + std::to_string(gGameChoice)); };
+        SetPrefsHooks(hooks);
+        gSoundOn = 0;
+        gGameChoice = 5;
+
+        ChangeCurrentPlayer(c.name, c.save);
+        EXPECT_EQ(gPlayer, &gPlayers[0]);
+        EXPECT_EQ(gSoundOn, c.soundAfter);
+        EXPECT_EQ(gGameChoice, c.gameAfter);
+        const std::vector<std::string> expected =
+            c.greetedAndDealt ? std::vector<std::string>{"hello", "start " + std::to_string(c.gameAfter)}
+                              : std::vector<std::string>{};
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(GetBE16(&StoredRecord(PrefsFile(), kPlyr, gPlayer->fPlayerKey)[1448]), c.save == 1 ? 0 : 1)
+            << "the stored sound option";
+    }
+}
+
+} // namespace

@@ -93,6 +93,14 @@ public:
         Picture(id, w, h, [colour](int, int) { return colour; });
     }
     void Text(int16_t id, const std::string &text) { records_ += std::to_string(id) + " \"" + text + "\"\n"; }
+    // A sound file of these bytes under sounds/.
+    void Sound(int16_t id, const std::string &bytes)
+    {
+        const std::string file = "s" + std::to_string(id) + ".wav";
+        std::filesystem::create_directories(dir_ + "/sounds");
+        std::ofstream(dir_ + "/sounds/" + file, std::ios::binary) << bytes;
+        records_ += std::to_string(id) + " SOUND \"" + file + "\"\n";
+    }
 
     void Install()
     {
