@@ -3,6 +3,8 @@
 // greets it, heard through SDL's disk audio driver.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -266,9 +268,12 @@ TEST_F(NameDialog, TheVoiceIsHeardAsItOpens)
         gSDLMixerEnabled = 0;
         const std::vector<int16_t> samples = audiofiles::ReadDiskAudio(heard);
         ASSERT_GT(samples.size(), 22050u) << "the mixer wrote less than half a second";
-        const double level = audiofiles::ToneLevel(samples, kVoiceHz);
+        // The tone's strength over half a second from the first sound.
+        const auto loud = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 50; });
+        const std::vector<int16_t> voice(loud, loud + std::min<ptrdiff_t>(22050, samples.end() - loud));
+        const double level = audiofiles::ToneLevel(voice, kVoiceHz);
         if (c.heard)
-            EXPECT_GT(level, 1000) << "the name voice was not played";
+            EXPECT_GT(level, 4000) << "the name voice was not played";
         else
             EXPECT_LT(audiofiles::PeakOf(samples), 50) << "something was played";
     }
