@@ -11,8 +11,10 @@
 
 #include "KPLFileSpec.h"
 #include "KPLKeyFile.h"
+#include "KPLRegularFile.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
+#include "KPLXpm.h"
 #include "vexa_paths.h"
 
 CBackgroundManager gBGManager;
@@ -44,21 +46,18 @@ constexpr int16_t kFileKind = 3;
 constexpr int16_t kRandomChoiceType[CBackgroundManager::kNumRandomChoices] = {kBGGradient, kBGPattern, kBGPicture,
                                                                             0};
 
-struct FileCloser {
-    void operator()(FILE *f) const { std::fclose(f); }
-};
-
 // The width and height of an XPM file: the two numbers after its first
 // quote. False for a file that cannot be read or has no sensible size.
 bool ReadXpmSize(const char *path, int16_t *width, int16_t *height)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "r"));
-    if (!file) {
+    KPLFileCheck why = KPLFileCheck::kOk;
+    const KPLFilePtr file = KPLOpenRegularFile(path, kKPLMostXpmBytes, &why);
+    if (why == KPLFileCheck::kCannotOpen) {
         g_warning("Failed to open %s\n", path);
         return false;
     }
-    int c;
-    while ((c = std::fgetc(file.get())) != EOF && c != '"') {
+    int c = EOF;
+    while (file && (c = std::fgetc(file.get())) != EOF && c != '"') {
     }
     if (c != '"' || std::fscanf(file.get(), "%hd %hd", width, height) != 2 || *width <= 0 || *height <= 0) {
         g_warning("%s is not a readable XPM picture", path);

@@ -4,9 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
+#include "KPLMusicCommand.h"
+#include "KPLRegularFile.h"
 #include "KPLSound.h"
 
 namespace {
@@ -17,6 +21,49 @@ std::vector<KPLMusic *> &LoadedSongs()
 {
     static auto *songs = new std::vector<KPLMusic *>;
     return *songs;
+}
+
+const char *Refusal(KPLFileCheck why)
+{
+    switch (why) {
+    case KPLFileCheck::kNotAFile:
+        return "not a regular file";
+    case KPLFileCheck::kTooLarge:
+        return "larger than any song";
+    default:
+        return "cannot be opened";
+    }
+}
+
+// The mixer's guess from the file name, as it makes it for a path: the
+// contents alone cannot tell every format.
+Mix_MusicType TypeByName(const std::string &path)
+{
+    struct Extension {
+        const char *name;
+        Mix_MusicType type;
+    };
+    static constexpr Extension kTypes[] = {
+        {"mid", MUS_MID}, {"midi", MUS_MID}, {"kar", MUS_MID}, {"ogg", MUS_OGG},  {"flac", MUS_FLAC},
+        {"mp3", MUS_MP3}, {"mpg", MUS_MP3},  {"mpeg", MUS_MP3}, {"wav", MUS_WAV},
+    };
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return MUS_NONE;
+    for (const Extension &e : kTypes)
+        if (strcasecmp(path.c_str() + dot + 1, e.name) == 0)
+            return e.type;
+    return MUS_NONE; // the contents decide
+}
+
+// A standard MIDI file, or one wrapped in RIFF.
+bool IsMidi(std::FILE *file)
+{
+    char head[12] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    return (got >= 4 && std::memcmp(head, "MThd", 4) == 0) ||
+           (got == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "RMID", 4) == 0);
 }
 
 } // namespace
@@ -36,11 +83,27 @@ bool KPLMusic::Load(const std::string &path, std::string *error)
             *error = "the mixer is not open";
         return false;
     }
-    fMusic = Mix_LoadMUS(path.c_str());
-    if (!fMusic) {
+    // A directory, FIFO or device would hang the mixer's loader or feed it
+    // without end: only a regular file of a song's size goes on.
+    KPLFileCheck why = KPLFileCheck::kOk;
+    KPLFilePtr file = KPLOpenRegularFile(path.c_str(), kKPLMostSongBytes, &why);
+    if (!file) {
         if (error)
-            *error = SDL_GetError();
+            *error = "Couldn't open '" + path + "': " + Refusal(why);
         return false;
+    }
+    if (KPLHasPlayerCommand() && IsMidi(file.get())) {
+        fExternal = path;
+    } else {
+        SDL_RWops *stream = SDL_RWFromFP(file.get(), SDL_TRUE);
+        if (stream)
+            file.release(); // the stream owns it now
+        fMusic = stream ? Mix_LoadMUSType_RW(stream, TypeByName(path), 1) : nullptr; // closes the stream on failure
+        if (!fMusic) {
+            if (error)
+                *error = SDL_GetError();
+            return false;
+        }
     }
     LoadedSongs().push_back(this);
     return true;
@@ -48,48 +111,65 @@ bool KPLMusic::Load(const std::string &path, std::string *error)
 
 bool KPLMusic::Play()
 {
-    if (!fMusic || !KPLMixerOpen())
+    if (!IsLoaded() || !KPLMixerOpen())
         return false;
-    return Mix_PlayMusic(fMusic, 0) == 0;
+    // One song at a time, whichever plays it.
+    if (fMusic) {
+        KPLStopPlayer();
+        return Mix_PlayMusic(fMusic, 0) == 0;
+    }
+    Mix_HaltMusic();
+    fPlayer = KPLStartPlayer(fExternal);
+    return fPlayer > 0;
 }
 
 void KPLMusic::Free()
 {
-    if (!fMusic)
+    if (!IsLoaded())
         return;
     auto &songs = LoadedSongs();
     songs.erase(std::remove(songs.begin(), songs.end(), this), songs.end());
+    fExternal.clear();
+    if (fPlayer > 0)
+        KPLStopPlayer(std::exchange(fPlayer, -1));
     // Freeing a song halts it when it is the one playing. Songs are released
     // before the mixer closes (KPLReleaseAllMusic), so it is open here.
-    Mix_FreeMusic(std::exchange(fMusic, nullptr));
+    if (fMusic)
+        Mix_FreeMusic(std::exchange(fMusic, nullptr));
 }
 
 bool KPLMusicPlaying()
 {
-    return KPLMixerOpen() && Mix_PlayingMusic() != 0;
+    return KPLMixerOpen() && (Mix_PlayingMusic() != 0 || KPLPlayerRunning());
 }
 
 void KPLHaltMusic()
 {
-    if (KPLMixerOpen())
-        Mix_HaltMusic();
+    if (!KPLMixerOpen())
+        return;
+    Mix_HaltMusic();
+    KPLStopPlayer();
 }
 
 void KPLPauseMusic()
 {
-    if (KPLMixerOpen())
-        Mix_PauseMusic();
+    if (!KPLMixerOpen())
+        return;
+    Mix_PauseMusic();
+    KPLPausePlayer(true);
 }
 
 void KPLResumeMusic()
 {
-    if (KPLMixerOpen())
-        Mix_ResumeMusic();
+    if (!KPLMixerOpen())
+        return;
+    Mix_ResumeMusic();
+    KPLPausePlayer(false);
 }
 
 bool KPLMusicPaused()
 {
-    return KPLMixerOpen() && Mix_PausedMusic() != 0;
+    return KPLMixerOpen() && (Mix_PausedMusic() != 0 || KPLPlayerPaused());
 }
 
 void KPLSetMusicVolume(int volume)
@@ -107,7 +187,9 @@ int KPLSetMusicCommand(const char *command)
 {
     if (!KPLMixerOpen())
         return -1;
-    return Mix_SetMusicCMD(command);
+    Mix_HaltMusic();
+    KPLSetPlayerCommand(command);
+    return 0;
 }
 
 void KPLReleaseAllMusic()
@@ -115,4 +197,5 @@ void KPLReleaseAllMusic()
     auto &songs = LoadedSongs();
     while (!songs.empty())
         songs.back()->Free();
+    KPLEndPlayers();
 }

@@ -4,10 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "KPLRegularFile.h"
 
 namespace {
 
@@ -16,6 +16,8 @@ enum Kind { kText, kPixmap, kMenu, kSound, kKinds };
 // Longest value a record can hold (the reader's 4098-byte line buffer).
 constexpr size_t kMaxValue = 4097;
 constexpr gsize kChunkBlock = 4098;
+// The game's own texts take 20 KB; a file far larger is not a text file.
+constexpr uint64_t kMostTextBytes = uint64_t{16} << 20;
 
 struct Table {
     GTree *tree = nullptr;
@@ -249,13 +251,12 @@ bool InitializeDB(const char *path)
         table.chunk = g_string_chunk_new(kChunkBlock);
     }
 
-    std::ifstream file(path ? path : "", std::ios::binary);
-    if (!file) {
+    std::string contents;
+    if (KPLReadRegularFile(path, kMostTextBytes, &contents) != KPLFileCheck::kOk) {
         g_print("Could not open string resource file : %s\n", path ? path : "(null)");
         g_print("Aborting program.\n");
         return false;
     }
-    std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ParseRecords(path, std::move(contents));
     return true;
 }

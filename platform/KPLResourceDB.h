@@ -18,7 +18,8 @@
 // earlier one with the same id and kind; a line that does not start with a
 // number belongs to the id of the record before it.
 
-// Loads the file. When it cannot be opened, says so on standard output and
+// Loads the file. When it cannot be opened or is not a regular file of at
+// most 16 MB, says so on standard output and
 // returns false; the caller decides how to end.
 bool InitializeDB(const char *path);
 void CloseDB();

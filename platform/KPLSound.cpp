@@ -3,14 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <glib.h>
-
 #include <cstdio>
 #include <memory>
 #include <limits>
 #include <string>
 
 #include "KPLMusic.h"
+#include "KPLRegularFile.h"
 #include "KPLResourceDB.h"
 #include "KPLWave.h"
 #include "vexa_config.h"
@@ -69,8 +68,7 @@ void ExitSound()
 
 void StopAllSounds()
 {
-    if (KPLMixerOpen())
-        Mix_HaltMusic();
+    KPLHaltMusic();
 }
 
 int32_t AreAllSoundsDone()
@@ -110,16 +108,15 @@ void KPLSound::Init(long id)
     std::string path = vexa_hascdrompath() ? vexa_getcdrompath() : vexa_getdatapath();
     path += "/sounds/";
     path += name;
-    gchar *bytes = nullptr;
-    gsize size = 0;
-    if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr))
+    std::string bytes;
+    const KPLFileCheck read = KPLReadRegularFile(path.c_str(), kMaxSampleBytes, &bytes);
+    if (read == KPLFileCheck::kCannotOpen)
         return;
-    const std::unique_ptr<gchar, decltype(&g_free)> owned(bytes, g_free);
     fLoadError = kNotASound;
-    if (size > kMaxSampleBytes ||
-        !KPLWaveFits(reinterpret_cast<const uint8_t *>(bytes), size, kMixerRate, kMaxSampleBytes))
+    if (read != KPLFileCheck::kOk ||
+        !KPLWaveFits(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), kMixerRate, kMaxSampleBytes))
         return;
-    SDL_RWops *stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr)
         return;
     fChunk.reset(Mix_LoadWAV_RW(stream, 1)); // copies the samples; closes the stream, loaded or not

@@ -16,6 +16,8 @@
 #include <glib.h>
 #include <malloc.h>
 
+#include "KPLRegularFile.h"
+
 namespace {
 struct NamedColor {
     const char *name;
@@ -218,21 +220,15 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
     // The whole file at once: the library's own file reader takes it a
     // character at a time, which made the card sheets the slowest part of
     // start-up.
-    gchar *text = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path, &text, &length, nullptr))
+    std::string text;
+    if (KPLReadRegularFile(path, kKPLMostXpmBytes, &text) != KPLFileCheck::kOk || !ValuesFit(text.c_str()))
         return false;
-    if (!ValuesFit(text)) {
-        g_free(text);
-        return false;
-    }
     // The library's reader of a text in memory runs on past the text's end
     // when a comment is left open; a closing mark after the end stops it.
     static constexpr char kGuard[] = "\0*/";
-    text = static_cast<gchar *>(g_realloc(text, length + sizeof kGuard));
-    std::memcpy(text + length, kGuard, sizeof kGuard);
-    const int parsed = XpmCreateXpmImageFromBuffer(text, &image, nullptr);
-    g_free(text);
+    text.append(kGuard, sizeof kGuard);
+    const int parsed = XpmCreateXpmImageFromBuffer(text.data(), &image, nullptr);
+    text = std::string();
     if (parsed < 0)
         return false;
     struct Guard {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,9 +8,15 @@
 #include "KPLColor.h"
 #include "KPLPixels.h"
 
+// The largest picture file taken: far beyond any picture the game draws (its
+// card sheets are a few megabytes), so that a huge or endless file is
+// refused before it is read.
+inline constexpr uint64_t kKPLMostXpmBytes = uint64_t{64} << 20;
+
 // Reads an XPM file without a display. Colour "None" is transparent: those
 // pixels are clear in the mask (set everywhere else) and black in the pixels.
-// Returns false, leaving the outputs alone, when the file cannot be read.
+// Returns false, leaving the outputs alone, when the file cannot be read or
+// is not a regular file of at most kKPLMostXpmBytes.
 bool KPLReadXpm(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask);
 
 // Starts reading the files on one worker thread, in order; the next

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,12 @@ constexpr long kMissing = 3;     // named, but no file anywhere
 constexpr long kBroken = 4;      // a file that is not a WAV
 constexpr long kUnnamed = 5;     // no SOUND record
 constexpr long kToneAlias = 4464; // 70000 cut to 16 bits
+constexpr long kAdpcm = 6;       // IMA ADPCM
+constexpr long kSlowAdpcm = 7;   // IMA ADPCM at 1 Hz: gigabytes once converted
+constexpr long kFifo = 8;        // files that are no sound files
+constexpr long kDirectory = 9;
+constexpr long kEndless = 10;    // a link to /dev/zero
+constexpr long kHuge = 11;       // sparse, 1.5 GB
 
 using audiofiles::WriteFile;
 
@@ -58,11 +65,24 @@ protected:
         WriteFile(data / "sounds" / "broken.wav", "RIFF????WAVEjunk, not a sample");
         WriteFile(cd_ / "sounds" / "tone.wav", "not a WAV on the CD-ROM");
         WriteFile(cd_ / "sounds" / "cdonly.wav", ToneWav());
+        WriteFile(data / "sounds" / "adpcm.wav", audiofiles::AdpcmWav(audiofiles::Adpcm::kIma, 1, 22050, 512, 20));
+        WriteFile(data / "sounds" / "slow.wav", audiofiles::AdpcmWav(audiofiles::Adpcm::kIma, 1, 1, 1024, 200));
+        mkfifo((data / "sounds" / "fifo.wav").c_str(), 0600);
+        fs::create_directories(data / "sounds" / "dir.wav");
+        fs::create_symlink("/dev/zero", data / "sounds" / "zero.wav");
+        WriteFile(data / "sounds" / "huge.wav", ToneWav());
+        fs::resize_file(data / "sounds" / "huge.wav", uintmax_t{1536} << 20);
         WriteFile(data / "TAV.txt",
                   "1 SOUND \"tone.wav\"\n"
                   "2 SOUND \"cdonly.wav\"\n"
                   "3 SOUND \"missing.wav\"\n"
                   "4 SOUND \"broken.wav\"\n"
+                  "6 SOUND \"adpcm.wav\"\n"
+                  "7 SOUND \"slow.wav\"\n"
+                  "8 SOUND \"fifo.wav\"\n"
+                  "9 SOUND \"dir.wav\"\n"
+                  "10 SOUND \"zero.wav\"\n"
+                  "11 SOUND \"huge.wav\"\n"
                   "4464 SOUND \"tone.wav\"\n");
         savedHome_ = Saved("HOME");
         savedData_ = Saved("TAV_DATA");
@@ -213,9 +233,16 @@ TEST_F(Sound, UnloadableSoundsStaySilentAndSayWhyToTheirOwner)
         {"no SOUND record", kUnnamed, KPLSound::kFileNotFound},
         {"id beyond 16 bits (its low bits name a real sound)", kToneAlias + 65536, KPLSound::kFileNotFound},
         {"negative id without record", -2, KPLSound::kFileNotFound},
+        {"ADPCM that decodes to gigabytes", kSlowAdpcm, KPLSound::kNotASound},
+        {"a FIFO (its open would wait for a writer)", kFifo, KPLSound::kNotASound},
+        {"a directory", kDirectory, KPLSound::kNotASound},
+        {"a link to an endless device", kEndless, KPLSound::kNotASound},
+        {"a sparse file of 1.5 GB", kHuge, KPLSound::kNotASound},
     };
-    ASSERT_TRUE(Loaded(kToneAlias)->IsLoaded());
-    EXPECT_EQ(Loaded(kToneAlias)->LoadError(), 0);
+    for (long id : {kToneAlias, kAdpcm}) {
+        ASSERT_TRUE(Loaded(id)->IsLoaded()) << id;
+        EXPECT_EQ(Loaded(id)->LoadError(), 0) << id;
+    }
     for (const Case &c : cases) {
         testing::internal::CaptureStderr();
         auto sound = Loaded(c.id);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AudioFiles.h"
 #include "KPLWave.h"
 
 namespace {
@@ -17,10 +18,13 @@ constexpr int kMixerRate = 22050;
 constexpr size_t kLimit = 32u << 20;
 
 struct Wave {
+    uint16_t tag = 1; // PCM
     uint32_t rate = 22050;
     uint16_t channels = 1;
     uint16_t bits = 16;
     uint32_t frames = 100;
+    uint16_t blockAlign = 0; // 0: the bytes of one frame
+    uint16_t subFormat = 0;  // non-zero: an extensible format of this kind
     int64_t statedData = -1; // the data chunk's stated length; -1: the true one
     bool format = true;
     std::string extra;       // a chunk before the data
@@ -35,12 +39,19 @@ struct Wave {
         };
         const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
         const uint32_t data = frames * block;
+        const uint16_t stated = blockAlign ? blockAlign : block;
         text("RIFF");
         put(0, 4); // the RIFF length is not relied on
         text("WAVE");
         if (format) {
             text("fmt ");
-            put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * block, 4), put(block, 2), put(bits, 2);
+            put(subFormat ? 40 : 16, 4), put(subFormat ? 0xFFFE : tag, 2), put(channels, 2), put(rate, 4);
+            put(rate * block, 4), put(stated, 2), put(bits, 2);
+            if (subFormat) {
+                put(22, 2), put(bits, 2), put(0, 4), put(subFormat, 2);
+                for (uint8_t b : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+                    out.push_back(b);
+            }
         }
         out.insert(out.end(), extra.begin(), extra.end());
         text("data");
@@ -99,6 +110,52 @@ TEST(WaveCheck, TakesWhatHoldsTogetherAndRefusesWhatWouldAskTooMuch)
     for (const Case &c : cases) {
         const std::vector<uint8_t> bytes = c.wave.Bytes();
         EXPECT_EQ(KPLWaveFits(bytes.data(), bytes.size(), kMixerRate, kLimit), c.fits) << c.what;
+    }
+}
+
+// Sample bytes that decode to more than they take: the bound counts what the
+// samples become, whatever the format chunk says a block is.
+TEST(WaveCheck, BoundsWhatEachFormatDecodesTo)
+{
+    using audiofiles::Adpcm;
+    using audiofiles::AdpcmWav;
+    // Offsets in the format chunk of what AdpcmWav writes.
+    constexpr size_t kTagAt = 20, kBitsAt = 34, kFramesPerBlockAt = 38;
+    const auto patched = [](std::string bytes, size_t at, uint16_t value) {
+        bytes[at] = static_cast<char>(value & 255);
+        bytes[at + 1] = static_cast<char>(value >> 8);
+        return bytes;
+    };
+    const auto wave = [](auto change) {
+        Wave w;
+        change(w);
+        const std::vector<uint8_t> bytes = w.Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string ima = AdpcmWav(Adpcm::kIma, 1, 22050, 512, 20);
+    struct Case {
+        const char *what;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"IMA ADPCM, mono", ima, true},
+        {"Microsoft ADPCM, stereo", AdpcmWav(Adpcm::kMicrosoft, 2, 22050, 1024, 10), true},
+        {"IMA ADPCM at 1 Hz (205 KB)", AdpcmWav(Adpcm::kIma, 1, 1, 1024, 200), false},
+        {"IMA ADPCM of 4.6 MB, which decodes to 37 MB", AdpcmWav(Adpcm::kIma, 1, 22050, 2048, 2250), false},
+        {"Microsoft ADPCM of 4.6 MB", AdpcmWav(Adpcm::kMicrosoft, 1, 22050, 2048, 2250), false},
+        {"ADPCM of 3 bits a sample", patched(ima, kBitsAt, 3), false},
+        {"ADPCM stating more frames a block than it holds", patched(ima, kFramesPerBlockAt, 60000), false},
+        {"a format no bound is known for (MPEG layer 3)", patched(ima, kTagAt, 0x55), false},
+        {"A-law at 8000 Hz", wave([](Wave &w) { w.tag = 6, w.bits = 8, w.rate = 8000; }), true},
+        {"PCM stating blocks far longer than its frames",
+         wave([](Wave &w) { w.rate = 1000, w.frames = 750000, w.blockAlign = 4096; }), false},
+        {"extensible PCM", wave([](Wave &w) { w.subFormat = 1; }), true},
+        {"extensible of an unknown kind", wave([](Wave &w) { w.subFormat = 0x55; }), false},
+    };
+    for (const Case &c : cases) {
+        const auto *data = reinterpret_cast<const uint8_t *>(c.bytes.data());
+        EXPECT_EQ(KPLWaveFits(data, c.bytes.size(), kMixerRate, kLimit), c.fits) << c.what;
     }
 }
 

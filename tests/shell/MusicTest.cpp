@@ -7,6 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
+
+#include <glib.h>
 
 #include <sys/stat.h>
 
@@ -41,7 +44,54 @@ protected:
         SetSongs({Song("a.wav", audiofiles::ToneWav(440, seconds)), Song("b.wav", audiofiles::ToneWav(550, seconds)),
                   Song("c.wav", audiofiles::ToneWav(660, seconds))});
     }
+    // Songs that are no song files, in the Music folder; their paths.
+    std::string Directory(const std::string &name)
+    {
+        std::filesystem::create_directories(MusicDir() / name);
+        return (MusicDir() / name).string();
+    }
+    std::string Fifo(const std::string &name)
+    {
+        std::filesystem::create_directories(MusicDir());
+        mkfifo((MusicDir() / name).c_str(), 0600);
+        return (MusicDir() / name).string();
+    }
+    std::string Sparse(const std::string &name, uintmax_t size)
+    {
+        const std::string path = Song(name, "x");
+        std::filesystem::resize_file(path, size);
+        return path;
+    }
+    // An external player script; the process id of each run goes to Pids().
+    void UsePlayer(const std::string &body)
+    {
+        const auto player = Data() / "player.sh";
+        audiofiles::WriteFile(player, "#!/bin/sh\necho $$ >> '" + Pids().string() + "'\n" + body + "\n");
+        chmod(player.c_str(), 0755);
+        gUseExtMIDIPlayer = 1;
+        ASSERT_EQ(SetMusicPlayer(player.c_str()), 0);
+    }
+    std::filesystem::path Pids() const { return Data() / "pids.txt"; }
+    std::vector<pid_t> PlayerPids() const
+    {
+        std::ifstream in(Pids());
+        std::vector<pid_t> pids;
+        for (pid_t pid; in >> pid;)
+            pids.push_back(pid);
+        return pids;
+    }
 };
+
+// Whether process `pid` has gone (a zombie counts as gone).
+bool Gone(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
 
 TEST_F(Music, NextSongWalksThePlaylistAndWraps)
 {
@@ -94,6 +144,12 @@ TEST_F(Music, SongsThatCannotPlayAreSkipped)
         {"missing file", (MusicDir() / "gone.ogg").string(), 0, "SDL_error "},
         {"a path that is not absolute", "-o/tmp/x.mid", 0, ""},
         {"a CD song without a CD", "cd.mid", 1, ""},
+        {"a directory named as a MIDI song", Directory("dir.mid"), 0, "SDL_error "},
+        {"a directory named as a module", Directory("d.mod"), 0, "SDL_error "},
+        {"a FIFO (its open would wait for a writer)", Fifo("fifo.mid"), 0, "SDL_error "},
+        {"/dev/zero", "/dev/zero", 0, "SDL_error "},
+        {"a sparse module of 2 GB", Sparse("huge.mod", uintmax_t{2} << 30), 0, "SDL_error "},
+        {"a module one byte larger than any song", Sparse("big.mod", kKPLMostSongBytes + 1), 0, "SDL_error "},
     };
     for (const Case &c : cases) {
         SetSongs({c.stored, good}, {c.onCD, 0});
@@ -193,6 +249,70 @@ TEST_F(Music, TheExternalPlayerGetsTheStoredCommandAndTheSongWithoutAShell)
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, command.substr(player.string().size() + 1, 255 - player.string().size() - 1) + " " + song);
+}
+
+TEST_F(Music, TheExternalPlayerPlaysOnlyMidiSongs)
+{
+    ASSERT_TRUE(OpenMixer()) << SDL_GetError();
+    UsePlayer("exec sleep 5");
+    struct Case {
+        const char *what;
+        std::string song;
+        bool external;
+    };
+    std::vector<Case> cases = {
+        {"a MIDI song", Song("tune.mid", audiofiles::OneNoteMidi(69, 3000)), true},
+        {"a WAV song", Song("tone.wav", audiofiles::ToneWav(440, 3)), false},
+        {"a MIDI song by its contents", Song("tune.song", audiofiles::OneNoteMidi(69, 3000)), true},
+    };
+    if (audiofiles::WriteOggTone(MusicDir() / "tone.ogg", 440, 3))
+        cases.push_back({"an Ogg Vorbis song", (MusicDir() / "tone.ogg").string(), false});
+    for (const Case &c : cases) {
+        SetSongs({c.song});
+        const size_t runs = PlayerPids().size();
+        gCurrentSong = -1;
+        NextSong();
+        EXPECT_EQ(gMovieInProgress, 1) << c.what;
+        EXPECT_TRUE(KPLMusicPlaying()) << c.what;
+        EXPECT_EQ(Mix_PlayingMusic() != 0, !c.external) << c.what << ": played by the mixer";
+        if (c.external)
+            EXPECT_TRUE(PollUntil([&] { return PlayerPids().size() == runs + 1; })) << c.what << ": the player ran";
+        else
+            EXPECT_EQ(PlayerPids().size(), runs) << c.what << ": the player ran";
+    }
+}
+
+// A player that ignores the request to end, as a stuck one would: neither
+// the next song nor the end of the run waits for it, and it is killed
+// after a short grace.
+TEST_F(Music, StoppingTheExternalPlayerNeverWaitsForIt)
+{
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(OpenMixer()) << SDL_GetError();
+    UsePlayer("trap '' TERM\nexec sleep 20");
+    SetSongs({Song("a.mid", audiofiles::OneNoteMidi(60, 3000)), Song("b.mid", audiofiles::OneNoteMidi(64, 3000))});
+    for (int press = 0; press < 3; ++press) {
+        const auto start = Clock::now();
+        NextSong();
+        EXPECT_LT(Clock::now() - start, 200ms) << "press " << press;
+        ASSERT_TRUE(PollUntil([&] { return PlayerPids().size() == static_cast<size_t>(press + 1); }));
+    }
+    const std::vector<pid_t> pids = PlayerPids();
+    // The main loop reaps and kills the players that were stopped.
+    const auto stopped = [&] {
+        g_main_context_iteration(nullptr, FALSE);
+        return Gone(pids[0]) && Gone(pids[1]);
+    };
+    EXPECT_TRUE(PollUntil(stopped, 1500ms)) << "the stopped players outlive their grace";
+    EXPECT_FALSE(Gone(pids[2])) << "the song now playing goes on";
+    EXPECT_TRUE(KPLMusicPlaying());
+
+    const auto start = Clock::now();
+    DisposeSongs();
+    ExitSound();
+    EXPECT_LT(Clock::now() - start, 1s) << "the end of the run waits for the player";
+    for (pid_t pid : pids)
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid))) << pid << " is left behind";
 }
 
 TEST_F(Music, PlayerRecordsCarryTheMusicOptions)

@@ -50,6 +50,56 @@ inline std::string ToneWav(double hz, double seconds, int amplitude = 3000)
     return out;
 }
 
+// An ADPCM WAV of `blocks` blocks of `blockAlign` bytes: IMA (format 0x11)
+// or Microsoft's (format 2), 4 bits a sample, with a wavering signal. The
+// blocks hold as many frames as their bytes allow.
+enum class Adpcm : uint16_t { kMicrosoft = 2, kIma = 0x11 };
+inline std::string AdpcmWav(Adpcm codec, uint16_t channels, uint32_t rate, uint16_t blockAlign, uint32_t blocks)
+{
+    const bool ms = codec == Adpcm::kMicrosoft;
+    const uint16_t header = static_cast<uint16_t>((ms ? 7 : 4) * channels);
+    const uint32_t perBlock = (blockAlign - header) * 2u / channels + (ms ? 2 : 1);
+    std::string format;
+    PutLE(format, static_cast<uint16_t>(codec), 2);
+    PutLE(format, channels, 2);
+    PutLE(format, rate, 4);
+    PutLE(format, static_cast<uint32_t>(uint64_t{rate} * blockAlign / perBlock), 4);
+    PutLE(format, blockAlign, 2);
+    PutLE(format, 4, 2);
+    PutLE(format, ms ? 32 : 2, 2);
+    PutLE(format, perBlock, 2);
+    if (ms) {
+        PutLE(format, 7, 2);
+        for (const int coefficient : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
+            PutLE(format, static_cast<uint16_t>(coefficient), 2);
+    }
+    std::string block;
+    if (ms) {
+        for (int part : {0, 1, 2, 3}) // predictors, deltas, first and second samples
+            for (uint16_t c = 0; c < channels; ++c)
+                part == 0 ? block.push_back(0) : PutLE(block, part == 1 ? 16 : 0, 2);
+    } else {
+        for (uint16_t c = 0; c < channels; ++c)
+            PutLE(block, 0, 4); // sample 0, step 0
+    }
+    while (block.size() < blockAlign)
+        block.push_back(static_cast<char>(block.size() % 3 ? 0x17 : 0x9F));
+    std::string data;
+    for (uint32_t i = 0; i < blocks; ++i)
+        data += block;
+    std::string out = "RIFF";
+    PutLE(out, static_cast<uint32_t>(4 + 8 + format.size() + 12 + 8 + data.size()), 4);
+    out += "WAVEfmt ";
+    PutLE(out, static_cast<uint32_t>(format.size()), 4);
+    out += format;
+    out += "fact";
+    PutLE(out, 4, 4);
+    PutLE(out, perBlock * blocks, 4);
+    out += "data";
+    PutLE(out, static_cast<uint32_t>(data.size()), 4);
+    return out + data;
+}
+
 // A one-track standard MIDI file: one note held for `ms` milliseconds.
 inline std::string OneNoteMidi(int note, int ms)
 {
