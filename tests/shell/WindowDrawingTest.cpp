@@ -87,11 +87,7 @@ TEST_F(WindowDrawing, CopiesGoToTheSamePlaceAndOnlyTheSecondOffscreenHonoursTheM
 TEST_F(WindowDrawing, TheRedrawAfterAResizeCopiesTheWholeTableAndUsesTheRequestUp)
 {
     CKlondike game;
-    gGame = &game;
-    gDrawView = gOffscreen1;
-    SetRandSeed(3);
-    game.ITheGame(0);
-    game.IGame(0);
+    Deal(game, 3);
     gDrawingMode = 0;
     gDoUpdateDraw = 1;
     KPLRect all = window.bounds;
@@ -196,11 +192,7 @@ protected:
 TEST_F(ButtonsAfterResize, ButtonsAndHighlightsAreBackAfterEverySizeChange)
 {
     CKlondike game;
-    gGame = &game;
-    gDrawView = gOffscreen1;
-    SetRandSeed(3);
-    game.ITheGame(0);
-    game.IGame(0);
+    Deal(game, 3);
     window.SetUpButtons();
     struct Case {
         uint8_t moved;

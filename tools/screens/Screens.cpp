@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CBackgroundManager.h"
+#include "SheetLabel.h"
 #include "CCardList.h"
 #include "CFreeCell.h"
 #include "CKlondike.h"
@@ -189,19 +190,6 @@ Shot Dialog(const std::string &name, const std::function<void()> &open, bool ret
     return {name, c.surface};
 }
 
-void Label(cairo_t *cr, const std::string &text, double x, double y)
-{
-    PangoLayout *layout = pango_cairo_create_layout(cr);
-    PangoFontDescription *desc = pango_font_description_from_string("DejaVu Sans 10");
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
-}
-
 // Rows of shots side by side, each under its name.
 bool WriteSheet(const std::vector<Shot> &shots, const char *path)
 {
@@ -228,7 +216,7 @@ bool WriteSheet(const std::vector<Shot> &shots, const char *path)
     cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
     cairo_paint(cr);
     for (size_t i = 0; i < shots.size(); ++i) {
-        Label(cr, shots[i].name, places[i].x, places[i].y);
+        SheetLabel(cr, shots[i].name, places[i].x, places[i].y, 13);
         cairo_set_source_surface(cr, shots[i].surface, places[i].x, places[i].y + labelHeight);
         cairo_paint(cr);
     }
