@@ -5,6 +5,9 @@
 # make install  installs tav, tav-static and their data under PREFIX (and DESTDIR)
 # make fuzz     every fuzz target for FUZZ_SECONDS each (FUZZ_JOBS at once)
 # make bench    every benchmark in one table, each figure beside its target
+# make contact-sheet  every generated picture on one PNG
+# make screens-sheet  the table at every window size in both games and every
+#               dialog on one PNG (under Xvfb when there is no display)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
@@ -14,7 +17,7 @@ FUZZ_CHECK_SECONDS ?= 4
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all setup build static run test install fuzz-build fuzz bench contact-sheet clean
+.PHONY: all setup build static run test install fuzz-build fuzz bench contact-sheet screens-sheet clean
 
 all: build
 
@@ -65,6 +68,14 @@ bench: build
 
 contact-sheet: build
 	cmake --build $(BUILD) --target contact-sheet
+
+# The dialogs need an X server; without one a virtual screen of the largest
+# size the program offers.
+screens-sheet: build
+	cmake --build $(BUILD) --target tavscreens
+	$(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp") \
+	  $(BUILD)/tools/screens/tavscreens $(BUILD)/bin $(BUILD)/screens-sheet.png
+	@echo "Written: $(BUILD)/screens-sheet.png"
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

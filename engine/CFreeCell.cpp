@@ -195,3 +195,18 @@ void CFreeCell::Click(KPLPoint pt)
     else
         TrackMultiCardDrag(pile, card, nullptr);
 }
+
+TAVButtonPlaces CFreeCell::ButtonPlaces()
+{
+    TAVButtonPlaces places = CornerButtonPlaces();
+    if (gWindowSize == 1) {
+        // The last foundation reaches into the corner: both buttons go below
+        // the foundations, right of the columns.
+        const int16_t below = static_cast<int16_t>(10 + gCardHeight + 10);
+        places.help.top = below;
+        places.help.bottom = static_cast<int16_t>(below + 20);
+        places.giveUp.top = static_cast<int16_t>(below + 25);
+        places.giveUp.bottom = static_cast<int16_t>(below + 50);
+    }
+    return places;
+}

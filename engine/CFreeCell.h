@@ -16,6 +16,7 @@ public:
     void ITheGame(uint8_t restore) override;
     void Deal() override;
     void AdjustLayout(uint8_t firstTime) override;
+    TAVButtonPlaces ButtonPlaces() override;
     int16_t ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, int16_t dstCard) override;
     void HiliteAllMoves() override;
     void Click(KPLPoint pt) override;

@@ -106,6 +106,11 @@ void CGame::AdjustLayout(uint8_t)
 {
 }
 
+TAVButtonPlaces CGame::ButtonPlaces()
+{
+    return CornerButtonPlaces();
+}
+
 void CGame::FinishShowingMovesToClickedSpace()
 {
 }

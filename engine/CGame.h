@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CMyButton.h"
 #include "CPile.h"
 #include "KPLGeometry.h"
 #include "TAVFlight.h"
@@ -45,6 +46,9 @@ public:
     virtual void Draw();
     virtual void GetHintRect(KPLRect *out);
     virtual void AdjustLayout(uint8_t firstTime);
+    // Places of the in-window buttons that cover none of the piles of the
+    // layout at the current window size.
+    virtual TAVButtonPlaces ButtonPlaces();
     virtual void FinishShowingMovesToClickedSpace();
     // 1 when the card (with the cards above it) may go onto dstCard of dstPile.
     virtual int16_t ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, int16_t dstCard);

@@ -245,3 +245,16 @@ void CKlondike::FlipDeck(uint8_t flash)
     gAutoPlayUpOn = autoPlay;
     SmartAutoPlay();
 }
+
+TAVButtonPlaces CKlondike::ButtonPlaces()
+{
+    TAVButtonPlaces places = CornerButtonPlaces();
+    if (gWindowSize == 1 || gWindowSize == 2) {
+        // The foundations stand in a column below the help button: the
+        // give-up button goes to the foot of the table, left of them.
+        const int right = gWindowWidth - 2 * gCardWidth - 20;
+        places.giveUp = {static_cast<int16_t>(gWindowHeight - 30), static_cast<int16_t>(right - 40),
+                         static_cast<int16_t>(gWindowHeight - 5), static_cast<int16_t>(right)};
+    }
+    return places;
+}

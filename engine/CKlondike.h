@@ -15,6 +15,7 @@ public:
     void ITheGame(uint8_t restore) override;
     void Deal() override;
     void AdjustLayout(uint8_t firstTime) override;
+    TAVButtonPlaces ButtonPlaces() override;
     int16_t ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, int16_t dstCard) override;
     void MoveCard(KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcCard, int16_t dst,
                   uint8_t flip, int16_t kind) override;

@@ -1,5 +1,6 @@
 #include "CMyButton.h"
 
+#include "CGame.h"
 #include "KPLUtilities.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -141,9 +142,23 @@ void CGiveUpButton::DoCommand()
         GetShellHooks().giveUp();
 }
 
+TAVButtonPlaces CornerButtonPlaces()
+{
+    return {Placement(30, gWindowWidth - 60, 55, gWindowWidth - 20),
+            Placement(5, gWindowWidth - 60, 25, gWindowWidth - 20)};
+}
+
+namespace {
+// The game knows where its piles leave room; before there is one, the corner.
+TAVButtonPlaces CurrentButtonPlaces()
+{
+    return gGame ? gGame->ButtonPlaces() : CornerButtonPlaces();
+}
+} // namespace
+
 void CGiveUpButton::Move()
 {
-    PlaceAt(Placement(30, gWindowWidth - 60, 55, gWindowWidth - 20));
+    PlaceAt(CurrentButtonPlaces().giveUp);
 }
 
 void CHelpButton::DoCommand()
@@ -154,7 +169,7 @@ void CHelpButton::DoCommand()
 
 void CHelpButton::Move()
 {
-    PlaceAt(Placement(5, gWindowWidth - 60, 25, gWindowWidth - 20));
+    PlaceAt(CurrentButtonPlaces().help);
 }
 
 void CDrawButton::Move()

@@ -59,5 +59,12 @@ public:
     void Move() override;
 };
 
+// Where the give-up and the help button stand at the current window size.
+struct TAVButtonPlaces {
+    KPLRect giveUp, help;
+};
+// The top-right corner of the table, the give-up button under the help button.
+TAVButtonPlaces CornerButtonPlaces();
+
 extern CMyButton *gCurrentButtonToTrack; // the button being pressed, or null
 extern uint8_t gInButton;                // the pointer is inside it (drawn pressed)

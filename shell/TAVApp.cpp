@@ -351,9 +351,7 @@ void InitStuff()
     if (hilite != 0)
         gTheCardList.SetHiliteNumber(hilite);
 
-    gTheWindow->fGiveUpAfterMove.Move();
-    gTheWindow->fGiveUpBeforeMove.Move();
-    gTheWindow->fHelpButton.Move();
+    gTheWindow->MoveButtons();
     KPLShowWatchCursor();
     gTheWindow->Show();
     gTheWindow->SetUpButtons();

@@ -199,6 +199,9 @@ void StartAGame(uint8_t restore, uint8_t replay)
     }
     std::memcpy(game->fName, name, sizeof name);
     ReplaceGame(std::move(game));
+    // Each game leaves the buttons their own room.
+    if (gTheWindow)
+        gTheWindow->MoveButtons();
     SetOpenHandCursor();
 
     if (newDeal) {

@@ -350,6 +350,13 @@ void TAVWindow::HideButtons()
     fHelpButton.Hide();
 }
 
+void TAVWindow::MoveButtons()
+{
+    fGiveUpAfterMove.Move();
+    fGiveUpBeforeMove.Move();
+    fHelpButton.Move();
+}
+
 void TAVWindow::UpdateButtons()
 {
     // The two give-up buttons share a place: the one going is erased before
@@ -363,6 +370,18 @@ void TAVWindow::UpdateButtons()
         fGiveUpAfterMove.Show();
     }
     fHelpButton.Show();
+}
+
+void TAVWindow::RedrawButtonsAndHighlights()
+{
+    // None of them is on the new table, whatever their flags say: the request
+    // that set off the redraw may have been the drawing of one of them.
+    fGiveUpAfterMove.fVisible = 0;
+    fGiveUpBeforeMove.fVisible = 0;
+    fHelpButton.fVisible = 0;
+    UpdateButtons();
+    if (gOffscreen1)
+        gTheCardList.HiliteEm();
 }
 
 // ---- The window ----

@@ -40,9 +40,14 @@ public:
     // ---- in-window buttons ----------------------------------------------------
     void SetUpButtons();
     void HideButtons();
+    // Places the three buttons for the window size and the game's layout.
+    void MoveButtons();
     // Before the first move of a deal the give-up button shows picture 8100,
     // afterwards 8102; the help button always.
     virtual void UpdateButtons();
+    // After the whole table was drawn anew: the buttons and the card highlights
+    // go back on it.
+    void RedrawButtonsAndHighlights();
 
     // ---- window sizes ------------------------------------------------------
     // Sets the window and card size globals from gWindowSize and sizes the window.

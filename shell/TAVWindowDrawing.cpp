@@ -47,7 +47,7 @@ void TAVWindow::Execute(const KPLRect &a)
         gDoUpdateDraw = 0;
         gResponseToResize = 1;
         const int16_t result = DrawEverything();
-        UpdateButtons();
+        RedrawButtonsAndHighlights();
         gResponseToResize = 0;
         // The whole table is put in place now and the request is used up, so
         // that no later expose copies it again to the wrong place.

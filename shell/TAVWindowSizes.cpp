@@ -135,8 +135,6 @@ void ResizeTable(int16_t width, int16_t height)
         ExitWithoutTable();
     }
     SetUpCardMask();
-    gTheWindow->fGiveUpAfterMove.Move();
-    gTheWindow->fGiveUpBeforeMove.Move();
-    gTheWindow->fHelpButton.Move();
+    gTheWindow->MoveButtons();
     gDoUpdateDraw = 1;
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "CBackgroundManager.h"
+#include "CCard.h"
+#include "CCardList.h"
+#include "CPile.h"
 #include "CKlondike.h"
 #include "KPLPixels.h"
 #include "MainWindowTable.h"
@@ -84,11 +87,7 @@ TEST_F(WindowDrawing, CopiesGoToTheSamePlaceAndOnlyTheSecondOffscreenHonoursTheM
 TEST_F(WindowDrawing, TheRedrawAfterAResizeCopiesTheWholeTableAndUsesTheRequestUp)
 {
     CKlondike game;
-    gGame = &game;
-    gDrawView = gOffscreen1;
-    SetRandSeed(3);
-    game.ITheGame(0);
-    game.IGame(0);
+    Deal(game, 3);
     gDrawingMode = 0;
     gDoUpdateDraw = 1;
     KPLRect all = window.bounds;
@@ -152,4 +151,87 @@ TEST_F(WindowDrawing, NoRoomForTheSmallestTableEndsTheProgramWithAMessage)
             AllocateEverythingOrExit();
         },
         ::testing::ExitedWithCode(1), "not enough memory for the card table.*508 x 302");
+}
+
+namespace {
+constexpr uint32_t kDealButton = 0x11AA22, kGiveUpButton = 0xAA2211, kHelpButton = 0x2211AA;
+} // namespace
+
+// The real window with its three buttons over a Klondike deal.
+class ButtonsAfterResize : public MainWindowTest<> {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new PictureDir;
+        AddTablePictures(*dir, 48, 68);
+        dir->Solid(32100, 20, 10, kSplash);
+        const struct {
+            int16_t id;
+            int height;
+            uint32_t colour;
+        } buttons[] = {{8100, 25, kDealButton}, {8102, 25, kGiveUpButton}, {8104, 20, kHelpButton}};
+        for (const auto &b : buttons) {
+            dir->Solid(b.id, 48, b.height, b.colour);
+            dir->Solid(static_cast<int16_t>(b.id + 1), 48, b.height, b.colour ^ 0xFFFFFF);
+        }
+        dir->Install();
+    }
+    void TearDown() override
+    {
+        gTheCardList.ICardList();
+        gMovedACard = 0;
+        MainWindowTest::TearDown();
+    }
+    uint32_t Screen(int x, int y) const { return PixelAt(window.Pixels(), x, y); }
+    static KPLPoint Middle(const KPLRect &r)
+    {
+        return {static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
+    }
+};
+
+TEST_F(ButtonsAfterResize, ButtonsAndHighlightsAreBackAfterEverySizeChange)
+{
+    CKlondike game;
+    Deal(game, 3);
+    window.SetUpButtons();
+    struct Case {
+        uint8_t moved;
+        uint32_t giveUp;
+    } cases[] = {{0, kDealButton}, {1, kGiveUpButton}};
+    for (const Case &c : cases) {
+        gMovedACard = c.moved;
+        window.UpdateButtons();
+        gTheCardList.SetHiliteNumber(CCardList::kAllMoves);
+        ASSERT_GT(gTheCardList.fNumEntries, 0);
+        // Up and down the table, and twice in a row without an expose.
+        for (int16_t size : {5, 2, 7, 7, 1, 4, 6, 3}) {
+            const TAVWindowSizeEntry *e = GetWindowSizeEntry(size);
+            ResizeTable(e->width, e->height);
+            // The tick comes before the expose: what it draws is what the
+            // redraw of the whole table must not lose.
+            window.UpdateButtons();
+            KPLRect all = window.bounds;
+            window.Expose(&all);
+
+            const CMyButton &shown = c.moved ? static_cast<CMyButton &>(window.fGiveUpAfterMove)
+                                             : static_cast<CMyButton &>(window.fGiveUpBeforeMove);
+            const KPLPoint g = Middle(shown.fButtonRect), h = Middle(window.fHelpButton.fButtonRect);
+            EXPECT_EQ(Screen(g.h, g.v), c.giveUp) << "size " << size << " moved " << int{c.moved};
+            EXPECT_EQ(Screen(h.h, h.v), kHelpButton) << "size " << size << " moved " << int{c.moved};
+            for (int16_t i = 0; i < gTheCardList.fNumEntries; ++i) {
+                const CCardList::Entry &entry = gTheCardList.fEntries[static_cast<size_t>(i)];
+                CPile *pile = game.GetPile(entry.pile);
+                if (entry.card < 1 || entry.card != pile->GetNumberOfCards())
+                    continue;
+                const CCard &card = *pile->fCards[static_cast<size_t>(entry.card)];
+                const KPLPoint m = Middle(card.fRect);
+                const uint32_t seen = Screen(m.h, m.v);
+                EXPECT_TRUE(seen == FaceColour(1, card.fSuit, card.fValue) ||
+                            seen == FaceColour(2, card.fSuit, card.fValue))
+                    << "highlight of pile " << entry.pile << " at size " << size;
+            }
+        }
+        gTheCardList.SetHiliteNumber(0);
+    }
+    gGame = nullptr;
 }

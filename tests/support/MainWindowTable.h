@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "CBackgroundManager.h"
+#include "CGame.h"
+#include "KPLUtilities.h"
 #include "KPLPixels.h"
 #include "TableFixture.h"
 #include "TableViews.h"
+#include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
 #include "TAVWindow.h"
@@ -52,6 +55,16 @@ protected:
         gGame = nullptr;
         gDoUpdateDraw = 0;
         gErrorCode = 0;
+    }
+
+    // A deal of the game from the seed, drawn on off-screen 1; the current game.
+    static void Deal(CGame &game, uint32_t seed)
+    {
+        gGame = &game;
+        gDrawView = gOffscreen1;
+        SetRandSeed(seed);
+        game.ITheGame(0);
+        game.IGame(0);
     }
 
     Window window;

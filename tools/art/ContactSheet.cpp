@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SheetLabel.h"
+
 namespace {
 
 struct Image {
@@ -71,19 +73,6 @@ cairo_surface_t *Stretch(cairo_surface_t *src, int dw, int dh) {
   }
   cairo_surface_mark_dirty(dst);
   return dst;
-}
-
-void Label(cairo_t *cr, const std::string &text, double x, double y, double px = 11) {
-  PangoLayout *layout = pango_cairo_create_layout(cr);
-  PangoFontDescription *desc = pango_font_description_from_string("DejaVu Sans");
-  pango_font_description_set_absolute_size(desc, px * PANGO_SCALE);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  pango_layout_set_text(layout, text.c_str(), -1);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
 }
 
 void Checker(cairo_t *cr, double x, double y, double w, double h) {
@@ -222,7 +211,7 @@ int main(int argc, char **argv) {
     if (img.masked) Checker(cr, places[i].x, places[i].y, img.width, img.height);
     cairo_set_source_surface(cr, img.surface, places[i].x, places[i].y);
     cairo_paint(cr);
-    Label(cr, labelOf(i), places[i].x, places[i].y + img.height + 1, 10);
+    SheetLabel(cr, labelOf(i), places[i].x, places[i].y + img.height + 1, 10);
     cairo_surface_destroy(img.surface);
   }
   cairo_destroy(cr);
