@@ -47,6 +47,19 @@ test: setup fuzz-build
 	FUZZ_JOBS=$(JOBS) tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS) || status=1; \
 	exit $$status
 
+# The headless suites once more, optimised and without sanitizers, so that no
+# test holds only under the sanitizers' allocator. Only their test programs
+# are built here.
+RELEASE_TEST_BUILD ?= build-release
+HEADLESS_TESTS = test_runtime test_platform test_engine test_shell test_data test_tools
+.PHONY: test-release
+test: test-release
+test-release: setup
+	cmake -S . -B $(RELEASE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BENCH=OFF
+	cmake --build $(RELEASE_TEST_BUILD) -j $(JOBS) --target $(HEADLESS_TESTS)
+	cd $(RELEASE_TEST_BUILD) && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
+	  ctest -L headless --output-on-failure -j $(JOBS)
+
 # The fuzz targets need clang and an instrumented copy of every library: a
 # tree of their own, optimised lightly and with line tables only, so that it
 # builds quickly and still names the source lines of a fault.

@@ -78,14 +78,20 @@ std::string PixmapDirectory()
     return std::string(data ? data : "") + "/pixmaps/";
 }
 
-// The name of a background built into a complete installation.
-bool IsBuiltInName(const char *name)
+// A built-in background of that type and name whose file was not read this
+// run: the player keeps it for a run that has the file.
+bool IsUnreadBuiltIn(const CBackgroundManager &m, int16_t type, const char *name)
 {
+    if (type != kBGPattern && type != kBGPicture)
+        return false;
     for (const BuiltIn &b : kBuiltIns) {
         char pictureName[256];
         std::snprintf(pictureName, sizeof pictureName, b.pictureName, b.id - 6000);
-        if (std::strcmp(name, b.patternName) == 0 || std::strcmp(name, pictureName) == 0)
-            return true;
+        if (std::strcmp(name, type == kBGPattern ? b.patternName : pictureName) != 0)
+            continue;
+        const auto fromThisFile = [&b](const std::unique_ptr<BGInfo> &info) { return info->fResID == b.id; };
+        return std::none_of(m.fPPats.begin(), m.fPPats.end(), fromThisFile) &&
+               std::none_of(m.fPicts.begin(), m.fPicts.end(), fromThisFile);
     }
     return false;
 }
@@ -418,10 +424,7 @@ int CBackgroundManager::OpenNamedBackground(int16_t type, const char *name)
         fOpenIndex = FindNamed(*list, name);
     if (fOpenIndex != -1)
         return 0;
-    // A built-in background whose file failed to load this run is still the
-    // player's choice for the next one.
-    const bool missingThisRunOnly = (type == kBGPattern || type == kBGPicture) && IsBuiltInName(name);
-    return OpenDefault(!missingThisRunOnly);
+    return OpenDefault(!IsUnreadBuiltIn(*this, type, name));
 }
 
 int CBackgroundManager::OpenBackgroundByIndex(int16_t type, int16_t index)

@@ -67,12 +67,12 @@ public:
     // Type 1 and the first pattern's name (empty when there is no pattern).
     void GetDefaultPattern(int16_t *type, char *name);
     // Makes the background of that type and name the open one. A name that
-    // no list holds (nor the built-in files of a complete installation), a
-    // type outside 1 to 4 or an open by index -1 makes the default pattern
-    // the player's background and opens it. A built-in background missing
-    // only in this run, or a random choice of a type without entries, opens
-    // the default pattern and leaves the player's choice alone. 0, or -1
-    // when not even the default pattern exists.
+    // no list of that type holds, a type outside 1 to 4 or an open by index
+    // -1 makes the default pattern the player's background and opens it. A
+    // built-in background of that type whose file was not read this run, or
+    // a random choice of a type without entries, opens the default pattern
+    // and leaves the player's choice alone. 0, or -1 when not even the
+    // default pattern exists.
     int OpenNamedBackground(int16_t type, const char *name);
     // Entry index of a type 1 to 3, or a random pick from choice index (type
     // 4); 0, or -1 as above.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CBackgroundManager.h"
 #include "CCardList.h"
@@ -82,13 +84,22 @@ std::string Text(int16_t id)
     return GetMyString(id);
 }
 
+std::vector<std::string> sTestDrives;
+std::string sTestMountTable;
+
 // Whether a drive holds the data; the CD-ROM path is set to the first that does.
 bool FindDataOnCDROM()
 {
-    for (int drive = 0; drive < vexa_cdromcount(); ++drive) {
-        const char *device = vexa_cdromname(drive);
+    const bool testDrives = !sTestMountTable.empty();
+    const int count = testDrives ? static_cast<int>(sTestDrives.size()) : vexa_cdromcount();
+    for (int drive = 0; drive < count; ++drive) {
+        const char *device = testDrives ? sTestDrives[static_cast<size_t>(drive)].c_str() : vexa_cdromname(drive);
         char mount[1024];
-        if (!device || vexa_getmountpoint(device, mount, sizeof mount) != 1)
+        if (!device)
+            continue;
+        const int32_t mounted = testDrives ? vexa_findmountpoint(sTestMountTable.c_str(), device, mount, sizeof mount)
+                                           : vexa_getmountpoint(device, mount, sizeof mount);
+        if (mounted != 1)
             continue;
         const std::string file = std::string(mount) + "/TAV.txt";
         if (FILE *f = std::fopen(file.c_str(), "r")) {
@@ -142,6 +153,7 @@ void InstallShellHooks()
         SetTheMovieVolume(volume);
     };
     prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
+    prefs.showError = [](const char *text) { ShowErrorMessage(text ? text : ""); };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
     prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
     prefs.checkError = [] { MyCheckError(); };
@@ -180,6 +192,12 @@ void InstallShellHooks()
 void SetStartupQuestion(TAVQuestion question)
 {
     sQuestion = question ? question : AskInADialog;
+}
+
+void SetStartupDrives(std::vector<std::string> devices, std::string mountTable)
+{
+    sTestDrives = std::move(devices);
+    sTestMountTable = std::move(mountTable);
 }
 
 // ---- The application object ----
@@ -264,14 +282,14 @@ void CheckForCDROM()
             std::exit(0);
         return;
     }
+    // A CD that holds the data is used even when the data directory is whole.
     if (FindDataOnCDROM() || !missing)
         return;
-    // Asked once: a second search after OK either finds the data or the
-    // game starts without it, so the check always ends.
-    if (sQuestion(0, Text(3300).c_str(), Text(3302).c_str()) != 1)
-        std::exit(0);
-    if (!FindDataOnCDROM())
-        std::fprintf(stderr, "TAV: the pictures and sounds were not found; starting without them.\n");
+    // Until the CD is in or the player gives up.
+    do {
+        if (sQuestion(0, Text(3300).c_str(), Text(3302).c_str()) != 1)
+            std::exit(0);
+    } while (!FindDataOnCDROM());
 }
 
 void InitStuff()

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "KPLApp.h"
 #include "KPLFileSpec.h"
@@ -55,3 +57,6 @@ void CleanupTAV();
 // How the start-up asks a question; replaced in tests. Answers 1 for OK.
 using TAVQuestion = uint8_t (*)(int picture, const char *title, const char *message);
 void SetStartupQuestion(TAVQuestion question);
+// The drives the start-up searches and the mount table it reads; replaced in
+// tests. An empty table puts the system's drives and table back.
+void SetStartupDrives(std::vector<std::string> devices, std::string mountTable);

@@ -139,33 +139,12 @@ void CloseChooser()
     sCurType = 0;
 }
 
-// A name the tab on show can open: an entry of its type, or a random choice.
-bool TabHasName(int32_t type, const std::string &name)
-{
-    if (type == kBGRandom) {
-        for (const std::string &random : gBGManager.fRandomNames)
-            if (random == name)
-                return true;
-        return false;
-    }
-    for (int16_t i = 0; i < gBGManager.GetNumberOfBackgrounds(static_cast<int16_t>(type)); ++i)
-        if (gBGManager.GetInfo(static_cast<int16_t>(type), i)->fBGName == name)
-            return true;
-    return false;
-}
-
 void OkPressed()
 {
     if (!sChooser || !gPlayer)
         return CloseChooser();
     const auto type = static_cast<int16_t>(sCurType);
     const std::string name = sChooser->selection;
-    // Only a background of the tab on show becomes the player's; anything
-    // else leaves the chooser open with the player's background as it was.
-    if (!TabHasName(type, name)) {
-        Beep();
-        return;
-    }
     const int16_t hilite = gTheCardList.GetHiliteNumber();
     if (hilite != 0)
         gTheCardList.SetHiliteNumber(0);
@@ -173,12 +152,15 @@ void OkPressed()
         gRandomBGIsValid = 0;
     if (gTheWindow)
         gTheWindow->HideButtons();
+    // The name is looked up in the type of the tab on show. One that type
+    // lacks makes the player's type the default pattern's, and the name is
+    // then stored with it: a pattern picked on another tab is still taken.
+    gPlayer->fBackgroundType = type;
     if (gBGManager.OpenNamedBackground(type, name.c_str()) != 0) {
         VDebugStr("Error in CBackgroundDlg::DrawSample opening background. bgtype = %d", sCurType);
         if (gTheWindow)
             gTheWindow->UpdateButtons();
     } else {
-        gPlayer->fBackgroundType = type;
         std::memset(gPlayer->fBackgroundName.data(), 0, gPlayer->fBackgroundName.size());
         std::memcpy(gPlayer->fBackgroundName.data(), name.data(), name.size());
         if (gBackgroundOffView)

@@ -151,11 +151,16 @@ uint8_t AreYouSure(int16_t id, uint8_t withVoice)
     return question->alwaysNo ? 0 : answer;
 }
 
-void DoMyError(int16_t n)
+void ShowErrorMessage(const std::string &message)
 {
     if (VoiceOn())
         TAVPlaySound(kErrorVoice);
-    DisplayOkDialog(kErrorPicture, GetTitleText(9722), GetMessageText(static_cast<int16_t>(1000 + n)));
+    DisplayOkDialog(kErrorPicture, GetTitleText(9722), message);
+}
+
+void DoMyError(int16_t n)
+{
+    ShowErrorMessage(GetMessageText(static_cast<int16_t>(1000 + n)));
 }
 
 void DisplayNoCheatDialog()

@@ -39,6 +39,8 @@ std::optional<TAVConfirmation> FindConfirmation(int16_t id);
 uint8_t AreYouSure(int16_t id, uint8_t withVoice);
 // Error n: the error voice, then text 1000 + n in the error dialog.
 void DoMyError(int16_t n);
+// The error dialog, with its voice, for a message composed by the caller.
+void ShowErrorMessage(const std::string &message);
 void DisplayNoCheatDialog();
 // The argument is not used.
 uint8_t AreYouSureDeletePlayer(int16_t);

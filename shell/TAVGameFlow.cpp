@@ -63,11 +63,8 @@ void ReplaceGame(std::unique_ptr<CGame> game)
 int16_t DoNewGameStuff(int32_t index, int16_t dialog, uint8_t, uint8_t)
 {
     if (gMovedACard == 1 && gGameWon != 1 && gWonPokerSquare != 1 && gAskIfTheyWantToGiveUp == 1) {
-        if (AreYouSure(dialog, 1) != 1) {
-            // The Game menu already shows the picked game: show the one still played.
-            FixGameMenu();
+        if (AreYouSure(dialog, 1) != 1)
             return 0;
-        }
     }
     if (gGameWon != 1) {
         UpdateStats(1);

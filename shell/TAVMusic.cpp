@@ -235,13 +235,16 @@ void HandleMusicOptions()
 
 void SetTheMovieVolume(int16_t volume)
 {
-    const int16_t kept = std::clamp<int16_t>(volume, 0, kMaxVolume);
-    if (kept != volume)
+    // The choice is kept as it came; one out of range plays at full volume.
+    gPreferredMovieVolume = volume;
+    if (static_cast<uint16_t>(volume) > kMaxVolume) {
         VDebugStr("Invalid music volume choice");
-    gPreferredMovieVolume = kept;
-    gActualQTVolume = static_cast<int16_t>(kept / 2);
+        gActualQTVolume = kMaxVolume;
+    } else {
+        gActualQTVolume = static_cast<int16_t>(volume / 2);
+    }
     if (gPlayer)
-        gPlayer->fMovieVolume = kept;
+        gPlayer->fMovieVolume = volume;
     if (gMovieInProgress)
         KPLSetMusicVolume(gActualQTVolume);
 }

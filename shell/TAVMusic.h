@@ -32,7 +32,8 @@ extern std::array<char, kSongPathSize> gMidiCmdLine;
 extern uint8_t gCouldntFindMusicFolder; // no music folder was read: the tick neither starts nor advances songs
 extern int32_t music_dialog;            // 1 while the music dialog runs
 
-// Reads the per-user Music folder into the available songs.
+// The start-up's music step: only clears the CD's music folder. No folder is
+// read, so the available songs stay empty and the tick starts no song.
 void InitMusic();
 // Adds the songs of `dir` (MIDI files: ".mid" anywhere in the name) to the
 // available songs, at most 100 in all, in the directory's order. A local

@@ -37,7 +37,7 @@ void GiveUpOnDamagedPlayer()
     std::string message = TextOr(1016, kBuiltInDamagedPlayer);
     if (std::string notice; SetDamagedStoreAside(PrefsFilePath(), &notice))
         message += "\n" + notice;
-    PrefsShowMessage(message.c_str());
+    PrefsShowError(message.c_str());
     PrefsExitProgram();
 }
 

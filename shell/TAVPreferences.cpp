@@ -302,7 +302,7 @@ void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string &path)
                         notice + (notice.empty() ? "" : "\n") + SystemReason(path, gDatabaseFile.SystemError()));
         return;
     }
-    PrefsShowMessage(message.c_str());
+    PrefsShowError(message.c_str());
 }
 
 bool SetDamagedStoreAside(const std::string &path, std::string *notice)

@@ -28,6 +28,14 @@ void PrefsShowMessage(const char *text)
         g_message("%s", text);
 }
 
+void PrefsShowError(const char *text)
+{
+    if (sHooks.showError)
+        sHooks.showError(text);
+    else
+        PrefsShowMessage(text);
+}
+
 int16_t PrefsAreYouSure(int16_t textId)
 {
     if (sHooks.areYouSure)

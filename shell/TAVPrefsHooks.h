@@ -13,6 +13,9 @@ class CPlayer;
 struct TAVPrefsHooks {
     // A modal message with an OK button.
     std::function<void(const char *text)> showMessage;
+    // The same for one of the numbered errors, with the error voice and
+    // title; shown as showMessage when unset.
+    std::function<void(const char *text)> showError;
     // The yes/no question of a text id; nonzero for yes.
     std::function<int16_t(int16_t textId)> areYouSure;
     // Whether the current player's statistics may be cleared; nonzero for yes.
@@ -64,6 +67,7 @@ void CallHook(const Hook &hook, Args &&...args)
 }
 
 void PrefsShowMessage(const char *text);
+void PrefsShowError(const char *text);
 int16_t PrefsAreYouSure(int16_t textId);
 void PrefsExitProgram();
 KPLRect PrefsMainScreen();

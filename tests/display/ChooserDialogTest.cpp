@@ -1,5 +1,5 @@
 // The background chooser in the program's own process: the tab and row it
-// opens on, its preview, OK only for a background of the tab on show, and
+// opens on, its preview, OK storing the selection with the tab's type, and
 // Cancel, Escape and the window manager's close leaving the player's
 // background, the grab and the dialog tick as they were before it opened.
 #include <cstring>
@@ -17,6 +17,8 @@
 #include "TAVBackground.h"
 #include "TAVBackgroundChooser.h"
 #include "TAVBackgrounds.h"
+#include "TAVGlobals.h"
+#include "TAVOffscreenSet.h"
 #include "TAVPlayers.h"
 
 namespace {
@@ -172,40 +174,73 @@ TEST_F(Chooser, ThePreviewTilesOnThePatternsTabAndStretchesElsewhere)
     gtk_button_clicked(GTK_BUTTON(Child(w, "cancel")));
 }
 
-TEST_F(Chooser, OkStoresOnlyABackgroundOfTheTabOnShow)
+// OK looks the selected name up in the type of the tab on show; the table's
+// repaint that follows looks up what was stored.
+TEST_F(Chooser, OkStoresTheSelectionWithTheTypeOfTheTabOnShow)
 {
+    const int16_t width = gWindowWidth, height = gWindowHeight;
+    gWindowWidth = 64;
+    gWindowHeight = 48;
+    ASSERT_EQ(CreateBackgroundOffView(), 0);
+    gBackgroundOffView->Show();
+    struct Case {
+        const char *what;
+        const char *list; // null: every row unselected
+        int row;
+        int tab;
+        int16_t type;
+        const char *name;
+        int16_t openType;
+    } cases[] = {
+        {"a gradient on its tab", "grad_list", 0, 1, kBGGradient, "Alpha", kBGGradient},
+        {"a random choice on its tab", "rand_list", 1, 3, kBGRandom, "Random Pattern", kBGPattern},
+        {"no selection on the patterns tab", nullptr, 0, 0, kBGPattern, "Pell #37", kBGPattern},
+        {"no selection on the pictures tab", nullptr, 0, 2, kBGPattern, "Pell #37", kBGPattern},
+        {"a pattern on the pictures tab", "patt_list", 1, 2, kBGPattern, "Clubs & Spades", kBGPattern},
+        {"a gradient on the patterns tab", "grad_list", 0, 0, kBGPattern, "Pell #37", kBGPattern},
+        {"no selection on the random tab", nullptr, 0, 3, kBGRandom, "", kBGGradient},
+        {"a gradient on the random tab", "grad_list", 0, 3, kBGRandom, "Alpha", kBGGradient},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Background(kBGPicture, "Clouds");
+        GtkWidget *w = Open();
+        ASSERT_NE(w, nullptr);
+        if (c.list) {
+            const std::string list = c.list;
+            ShowTab(w, list == "patt_list" ? 0 : list == "grad_list" ? 1 : 3);
+            Select(w, c.list, c.row);
+        } else {
+            gtk_list_box_unselect_all(GTK_LIST_BOX(Child(w, "pic_list")));
+        }
+        ShowTab(w, c.tab);
+        Pump(10);
+        gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+        Pump(20);
+        EXPECT_EQ(FindDialog("back_window"), nullptr);
+        EXPECT_EQ(PlayerBackground(), std::make_pair(c.type, std::string(c.name)));
+        EXPECT_EQ(gBGManager.fOpenType, c.openType);
+        if (c.tab == 3) {
+            EXPECT_EQ(gRandomBGIsValid, 1) << "the random tab draws a new pick";
+        }
+    }
+
+    // Return is OK once pressed and released in the chooser.
     Background(kBGPattern, "Pell #37");
     GtkWidget *w = Open();
     ASSERT_NE(w, nullptr);
-    // A gradient selected while the patterns tab shows: not a pattern.
     ShowTab(w, 1);
-    Select(w, "grad_list", 0);
-    ShowTab(w, 0);
-    gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
-    Pump(10);
-    EXPECT_EQ(FindDialog("back_window"), w) << "the chooser stays open";
-    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGPattern, std::string("Pell #37")));
-
-    // On its own tab it is taken, and the chooser goes with its grab.
-    ShowTab(w, 1);
+    Select(w, "grad_list", 1);
     SendKey(w, GDK_KEY_Return, false);
     Pump(10);
     EXPECT_EQ(FindDialog("back_window"), w) << "a release alone (of the key that opened it) does nothing";
     TapKey(w, GDK_KEY_Return);
     Pump(20);
-    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGGradient, std::string("Alpha")));
-    EXPECT_EQ(gBGManager.fOpenType, kBGGradient);
+    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGGradient, std::string("Beta")));
 
-    // The random tab clears the kept pick, so the next painting draws anew.
-    w = Open();
-    ASSERT_NE(w, nullptr);
-    ShowTab(w, 3);
-    Select(w, "rand_list", 1);
-    gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
-    Pump(20);
-    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGRandom, std::string("Random Pattern")));
-    EXPECT_EQ(gBGManager.fOpenType, kBGPattern);
-    EXPECT_EQ(gRandomBGIsValid, 1);
+    DisposeAllTheOffscreenStuff();
+    gWindowWidth = width;
+    gWindowHeight = height;
 }
 
 TEST_F(Chooser, CancelEscapeAndTheWindowManagersCloseChangeNothing)

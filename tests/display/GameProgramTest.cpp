@@ -1,16 +1,19 @@
 // The real program on an X server of its own: it starts, shows the dealt
 // table at the size the screen allows, answers keys and menu commands and
-// ends with status 0 from the Quit command and from the close box.
+// ends with status 0 from the Quit command and from the close box, which
+// alone keeps where the window was.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "ProgramDriver.h"
+#include "StoreReader.h"
+#include "ProgramDriver.h" // after the program's headers: X11 defines common words
 
 namespace {
 
@@ -132,6 +135,44 @@ TEST_P(GameProgram, TheSystemsRequestToEndIsHonoured)
     // saves and ends as after Quit.
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+}
+
+TEST_P(GameProgram, TheCloseBoxKeepsWhereTheWindowWasAndQuitDoesNot)
+{
+    struct Case {
+        const char *what;
+        bool closeBox;
+        int x, y;         // where the window is moved to, all of it on the screen
+        int keptX, keptY; // the place stored afterwards
+    } cases[] = {
+        {"close box", true, 40, 60, 40, 60},
+        {"Quit", false, 10, 200, 40, 60},
+    };
+    ASSERT_TRUE(StartScreen(1280, 1024));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        started = Launch();
+        ASSERT_TRUE(started->WaitForWindow());
+        Program &program = *started;
+        TableLook dealt;
+        ASSERT_TRUE(program.WaitForTable(740, [](const TableLook &l) { return l.white > 0.03; }, &dealt));
+        program.Xdotool("windowmove " + std::to_string(program.MainWindow()) + " " + std::to_string(c.x) + " " +
+                        std::to_string(c.y));
+        ASSERT_TRUE(WaitFor([&] {
+            const XWindowAttributes a = program.Attributes();
+            return a.x == c.x && a.y == c.y;
+        }, 5s));
+        std::this_thread::sleep_for(300ms); // for the program to hear of it
+        if (c.closeBox)
+            program.PressCloseBox();
+        else
+            program.Menu("Up Return");
+        ASSERT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+        const auto stored = StoredPrefs(ReadStore(StorePath(dir.Home())));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->fWindowLeft, c.keptX);
+        EXPECT_EQ(stored->fWindowTop, c.keptY);
+    }
 }
 
 TEST_P(GameProgram, CardFacesThatCannotBeReadEndTheStartWithStatusOne)

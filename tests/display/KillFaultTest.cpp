@@ -113,10 +113,12 @@ protected:
         // A repair message is shown before the table exists and holds the
         // start until it is answered; the table's window takes its title
         // only once dealt, so a window still titled with the program's name
-        // after that is a message.
+        // after that is a message (an error has a title of its own).
         const bool table = program->WaitForWindow();
         EXPECT_TRUE(table) << "no table at the start after round " << round;
-        const Window message = program->WindowNamed("TAV Patience");
+        Window message = program->WindowNamed("TAV Patience");
+        if (!message)
+            message = program->WindowNamed("TAV Patience: Something Went Wrong");
         EXPECT_EQ(message, 0u) << "a message at the start after round " << round;
         const std::string path = StorePath(dir.Home());
         EXPECT_FALSE(path.empty());

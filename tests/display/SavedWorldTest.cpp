@@ -192,7 +192,9 @@ TEST_P(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
 
     Program program(server->Name(), dir, GetParam());
     Window message = 0;
-    ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience")) != 0; }, 20s));
+    // The error dialog, under the error title.
+    ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
+                        20s));
     EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
     program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
     ASSERT_TRUE(program.WaitForWindow());

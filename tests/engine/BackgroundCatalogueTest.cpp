@@ -180,17 +180,39 @@ TEST_F(BackgroundCatalogue, OpeningByNameFallsBackToTheDefaultPattern)
         {kBGPicture, "No Such Picture", 1, 0, 1, "Pell #37"},
         {kBGGradient, "", 1, 0, 1, "Pell #37"},
         {9, "Clouds", 1, 0, 1, "Pell #37"},
-        // A built-in background this run lacks is drawn as the default but stays chosen.
-        {kBGPicture, "Built-in Pattern 2", 1, 0, 3, "Built-in Pattern 2"},
+        // A built-in name of another type: its file was read, as that type.
+        {kBGPicture, "Clubs & Spades", 1, 0, 1, "Pell #37"},
+        {kBGPicture, "Built-in Pattern 2", 1, 0, 1, "Pell #37"},
+        {kBGPattern, "Clouds", 1, 0, 1, "Pell #37"},
     };
-    for (const Case &c : cases) {
+    const auto check = [this](const Case &c) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.name);
         Player(c.type, c.name);
-        EXPECT_EQ(gBGManager.OpenNamedBackground(c.type, c.name), 0) << c.name;
-        EXPECT_EQ(gBGManager.fOpenType, c.openType) << c.name;
-        EXPECT_EQ(gBGManager.fOpenIndex, c.openIndex) << c.name;
-        EXPECT_EQ(playerType, c.playerTypeAfter) << c.name;
-        EXPECT_STREQ(playerName, c.playerNameAfter) << c.name;
-    }
+        EXPECT_EQ(gBGManager.OpenNamedBackground(c.type, c.name), 0);
+        EXPECT_EQ(gBGManager.fOpenType, c.openType);
+        EXPECT_EQ(gBGManager.fOpenIndex, c.openIndex);
+        EXPECT_EQ(playerType, c.playerTypeAfter);
+        EXPECT_STREQ(playerName, c.playerNameAfter);
+    };
+    for (const Case &c : cases)
+        check(c);
+
+    // A built-in background whose file this run could not read is drawn as
+    // the default but stays chosen, under either of its names.
+    const std::string second = File(6002), kept = second + ".kept";
+    std::filesystem::rename(second, kept);
+    gBGManager.IBGManager();
+    const Case unread[] = {
+        {kBGPattern, "Clubs & Spades", 1, 0, 1, "Clubs & Spades"},
+        {kBGPicture, "Built-in Pattern 2", 1, 0, 3, "Built-in Pattern 2"},
+        {kBGPicture, "Clubs & Spades", 1, 0, 1, "Pell #37"},
+        {kBGGradient, "Clubs & Spades", 1, 0, 1, "Pell #37"},
+    };
+    for (const Case &c : unread)
+        check(c);
+    std::filesystem::rename(kept, second);
+    gBGManager.IBGManager();
+
     Player(kBGPattern, "Pell #37");
     EXPECT_EQ(gBGManager.OpenBackgroundByIndex(kBGGradient, 1), 0);
     EXPECT_EQ(gBGManager.GetOpenInfo()->fResID, 10003);

@@ -314,6 +314,17 @@ TEST_F(TableDrawing, FaceCacheIsKeptWhileTheCardSizeHolds)
     gCardsOffView->Paint(&mark);
     gCardsOffView->Draw();
     EXPECT_NE(cellCentre(3, 12), kingOfHearts);
+    // ... as does one in a highlighted band, which a highlighted card then
+    // shows as it is: a band is drawn once for each card size.
+    KPLRect hiliteMark = mark;
+    hiliteMark.top = static_cast<int16_t>(hiliteMark.top + 4 * 68);
+    hiliteMark.bottom = static_cast<int16_t>(hiliteMark.bottom + 4 * 68);
+    gCardsOffView->Paint(&hiliteMark);
+    gCardsOffView->Draw();
+    gHiliteMode = 0;
+    const KPLRect king{100, 100, 168, 148};
+    DrawCard(13, 4, &king, 1);
+    EXPECT_NE(cellCentre(7, 12), FaceColour(1, 4, 13));
 
     // ... and goes with a redraw after the card size changed.
     gWindowSize = 4;

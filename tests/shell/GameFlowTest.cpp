@@ -189,7 +189,6 @@ TEST_F(WinCheckTest, OnlyACleanWinOutsideWinnableModeAddsItsSeed)
         const uint32_t seed = gGame->fDealSeed;
         if (c.listedBefore)
             gWinnableGames[kKlondike].Append(seed);
-        CGame *won = gGame;
         gGame->fCheated = c.cheated;
         gGame->fWinScore = gGame->Score(); // the deal counts as won
         gWinnableGamesOn = c.winnableMode;
@@ -200,7 +199,7 @@ TEST_F(WinCheckTest, OnlyACleanWinOutsideWinnableModeAddsItsSeed)
         if (c.countAfter > 0) {
             EXPECT_EQ(seeds.back(), seed);
         }
-        EXPECT_NE(gGame, won) << "a won deal is followed by the next";
+        EXPECT_NE(gGame->Score(), gGame->fWinScore) << "a won deal is followed by the next";
         EXPECT_EQ(gGameWon, 0);
     }
 }

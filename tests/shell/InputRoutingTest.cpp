@@ -209,15 +209,15 @@ TEST_F(InputRoutingTest, TheTickWorksOnlyWhileNoTrackingIsUnderWay)
 {
     NewDeal(kKlondike);
     gGame->fWinScore = gGame->Score(); // the next win check finds the deal won
-    const CGame *game = gGame;
+    const auto won = [] { return gGame->Score() == gGame->fWinScore; };
     for (int32_t mode : {0, 1, 2, 3, 5, 6}) {
         gMouseTrackingMode = mode;
         gApp.Idle();
-        EXPECT_EQ(gGame, game) << "mode " << mode;
+        EXPECT_TRUE(won()) << "mode " << mode << ": the won deal is still on the table";
     }
     gMouseTrackingMode = 7;
     gApp.Idle();
-    EXPECT_NE(gGame, game) << "the won deal is followed by the next";
+    EXPECT_FALSE(won()) << "the won deal is followed by the next";
 }
 
 } // namespace

@@ -48,9 +48,9 @@ TEST_F(MenuCommandsTest, GameMenuPicksTheGameAndNewDealKeepsIt)
     EXPECT_TRUE(gTAVMenu.IsChecked(kFirstGameCommand + kFreeCell));
     EXPECT_FALSE(gTAVMenu.IsChecked(kFirstGameCommand + kKlondike));
 
-    const CGame *before = gGame;
+    MarkTheDeal();
     gTAVMenu.Select(0); // New Deal
-    EXPECT_NE(gGame, before);
+    EXPECT_FALSE(IsTheMarkedDeal());
     EXPECT_EQ(gGameChoice, kFreeCell);
     EXPECT_STREQ(gGame->fName, "FreeCell");
 
@@ -67,14 +67,42 @@ TEST_F(MenuCommandsTest, GameMenuPicksTheGameAndNewDealKeepsIt)
     EXPECT_TRUE(gTAVMenu.IsChecked(kFirstGameCommand + kKlondike));
 }
 
+// Without a display the give-up question is answered no.
+TEST_F(MenuCommandsTest, DecliningToGiveUpKeepsTheDealWithThePickedGameShown)
+{
+    struct Case {
+        const char *what;
+        uint8_t randomGames;
+        int16_t shown;
+    } cases[] = {
+        {"random games off", 0, kFreeCell},
+        {"random games on", 1, kKlondike}, // put back on the game played before the question
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDeal(kKlondike);
+        MarkTheDeal();
+        gPlayRandomGames = c.randomGames;
+        gMovedACard = 1;
+        gAskIfTheyWantToGiveUp = 1;
+        gTAVMenu.Select(kFirstGameCommand + kFreeCell);
+        EXPECT_TRUE(IsTheMarkedDeal());
+        EXPECT_EQ(gGameChoice, kKlondike);
+        EXPECT_EQ(gPlayRandomGames, 0);
+        EXPECT_TRUE(gTAVMenu.IsChecked(kFirstGameCommand + c.shown));
+        EXPECT_FALSE(gTAVMenu.IsChecked(kFirstGameCommand + (c.shown == kFreeCell ? kKlondike : kFreeCell)));
+        gMovedACard = 0;
+    }
+}
+
 TEST_F(MenuCommandsTest, ReplayDealsTheSameCardsAgain)
 {
     NewDeal(kFreeCell);
     const uint32_t seed = gGame->fDealSeed;
     const std::vector<int> dealt = Layout();
-    const CGame *before = gGame;
+    MarkTheDeal();
     gTAVMenu.Select(2);
-    EXPECT_NE(gGame, before);
+    EXPECT_FALSE(IsTheMarkedDeal());
     EXPECT_EQ(gGame->fDealSeed, seed);
     EXPECT_EQ(Layout(), dealt);
 }
@@ -127,24 +155,24 @@ TEST_F(MenuCommandsTest, OptionsToggleTheirFlagsAndCheckMarks)
 TEST_F(MenuCommandsTest, QuitAndCommandsWithoutEffect)
 {
     NewDeal(kKlondike);
-    const CGame *game = gGame;
+    MarkTheDeal();
     const std::vector<int> dealt = Layout();
     for (long command : {1L, 3L, 103L, 106L, 200L, 201L, 400L, 999L}) {
         SCOPED_TRACE(command);
         gTAVMenu.DoCmd(command);
-        EXPECT_EQ(gGame, game);
+        EXPECT_TRUE(IsTheMarkedDeal());
         EXPECT_EQ(Layout(), dealt);
         EXPECT_EQ(gDoneFlag, 0);
     }
     gTAVMenu.DoCmd(5);
     EXPECT_EQ(gDoneFlag, 1);
-    EXPECT_EQ(gGame, game) << "quitting leaves the deal to be saved";
+    EXPECT_TRUE(IsTheMarkedDeal()) << "quitting leaves the deal to be saved";
 }
 
 TEST_F(MenuCommandsTest, ProgramChangesOfTheItemsStartNothing)
 {
     NewDeal(kKlondike);
-    const CGame *game = gGame;
+    MarkTheDeal();
     const uint8_t shown = gShowPlayableCards;
     gGameChoice = kFreeCell;
     FixGameMenu();
@@ -152,7 +180,7 @@ TEST_F(MenuCommandsTest, ProgramChangesOfTheItemsStartNothing)
     gShowPlayableCards = !shown;
     gTAVMenu.FixOptionsMenu();
     EXPECT_EQ(gTAVMenu.IsChecked(203), gShowPlayableCards != 0);
-    EXPECT_EQ(gGame, game);
+    EXPECT_TRUE(IsTheMarkedDeal());
     EXPECT_EQ(gShowPlayableCards, !shown);
     EXPECT_EQ(gMenuCallbacksBlocked, 0);
 }

@@ -168,20 +168,22 @@ TEST_F(Music, SongsThatCannotPlayAreSkipped)
     }
 }
 
-TEST_F(Music, VolumesAreKeptWithinTheirRange)
+// The choice is kept as asked; the mixer plays half of it, and anything out of
+// range at full volume.
+TEST_F(Music, VolumesOutOfRangePlayAtFullVolume)
 {
     ASSERT_TRUE(OpenMixer()) << SDL_GetError();
     ThreeSongs();
     NextSong();
     struct Case {
-        int16_t asked, kept, mixer;
+        int16_t asked, actual, mixer;
     };
-    for (const Case c : {Case{180, 180, 90}, Case{0, 0, 0}, Case{256, 256, 128}, Case{257, 256, 128},
-                         Case{-5, 0, 0}, Case{32767, 256, 128}}) {
+    for (const Case c : {Case{180, 90, 90}, Case{0, 0, 0}, Case{1, 0, 0}, Case{256, 128, 128}, Case{257, 256, 128},
+                         Case{-5, 256, 128}, Case{32767, 256, 128}}) {
         SetTheMovieVolume(c.asked);
-        EXPECT_EQ(gPreferredMovieVolume, c.kept) << c.asked;
-        EXPECT_EQ(gPlayer->fMovieVolume, c.kept) << c.asked;
-        EXPECT_EQ(gActualQTVolume, c.mixer) << c.asked;
+        EXPECT_EQ(gPreferredMovieVolume, c.asked) << c.asked;
+        EXPECT_EQ(gPlayer->fMovieVolume, c.asked) << c.asked;
+        EXPECT_EQ(gActualQTVolume, c.actual) << c.asked;
         EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer) << c.asked;
     }
 }

@@ -123,12 +123,14 @@ TEST_F(Preferences, RecreatesADamagedStoreAndKeepsTheOldFileBesideIt)
         ResetPrefsState();
         SetPrefsHooks(RecordingHooks());
         messages_.clear();
+        errors_.clear();
         fs::remove(PrefsFile() + ".bak");
         c.make();
         const Bytes damaged = FileBytes(PrefsFile());
 
         GetPreferences();
         ASSERT_EQ(messages_.size(), 1u) << c.what;
+        EXPECT_EQ(errors_, messages_) << c.what << ": told as an error";
         EXPECT_NE(messages_[0].find("damaged"), std::string::npos) << c.what;
         EXPECT_NE(messages_[0].find(PrefsFile() + ".bak"), std::string::npos) << c.what;
         EXPECT_EQ(FileBytes(PrefsFile() + ".bak"), damaged) << c.what;
@@ -191,6 +193,7 @@ TEST_F(Preferences, AStoreThatCannotBeOpenedIsLeftAloneAndThePlayerToldWhy)
         ResetPrefsState();
         SetPrefsHooks(RecordingHooks());
         messages_.clear();
+        errors_.clear();
         fs::remove_all(home_);
         fs::create_directories(home_);
         ::setenv("HOME", home_.c_str(), 1);
@@ -208,6 +211,7 @@ TEST_F(Preferences, AStoreThatCannotBeOpenedIsLeftAloneAndThePlayerToldWhy)
         gPlayer->fWins[3] = 4;
         SavePrefsData();
         ASSERT_EQ(messages_.size(), 1u) << c.what;
+        EXPECT_TRUE(errors_.empty()) << c.what << ": no damage, so no error";
         EXPECT_NE(messages_[0].find(c.told), std::string::npos) << c.what << ": " << messages_[0];
         EXPECT_NE(messages_[0].find(c.reason), std::string::npos) << c.what << ": " << messages_[0];
         EXPECT_EQ(messages_[0].find("damaged"), std::string::npos) << c.what;
@@ -489,6 +493,7 @@ TEST_F(Preferences, APlayerRecordOfTheWrongSizeSetsTheStoreAsideAndEnds)
     LoadOrCreatePlayers();
     EXPECT_EQ(exits_, 1);
     ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(errors_, messages_) << "told as an error";
     EXPECT_NE(messages_[0].find("player record"), std::string::npos);
     EXPECT_NE(messages_[0].find(".bak"), std::string::npos);
     EXPECT_EQ(FileBytes(PrefsFile() + ".bak"), before);

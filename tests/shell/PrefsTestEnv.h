@@ -103,6 +103,10 @@ protected:
     {
         TAVPrefsHooks hooks;
         hooks.showMessage = [this](const char *text) { messages_.push_back(text); };
+        hooks.showError = [this](const char *text) {
+            messages_.push_back(text);
+            errors_.push_back(text);
+        };
         hooks.exitProgram = [this] { ++exits_; };
         hooks.mainScreen = [] { return KPLRect{0, 0, 1024, 1280}; };
         return hooks;
@@ -121,6 +125,7 @@ protected:
     std::string home_;
     std::string oldHome_;
     std::vector<std::string> messages_;
+    std::vector<std::string> errors_; // those of messages_ told as errors
     int exits_ = 0;
 };
 

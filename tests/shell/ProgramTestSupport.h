@@ -85,6 +85,13 @@ inline int CardCount()
     return n;
 }
 
+// A mark on the deal on the table that no new deal carries (every game starts
+// needing 52 cards home). A new game may well be built at the old one's
+// address, so only such a mark tells the two apart.
+inline constexpr int16_t kDealMark = -7;
+inline void MarkTheDeal() { gGame->fWinScore = kDealMark; }
+inline bool IsTheMarkedDeal() { return gGame && gGame->fWinScore == kDealMark; }
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
