@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "KPLScreenFit.h"
 #include "KPLUtilities.h"
 
 namespace {
@@ -48,7 +49,5 @@ KPLRect PrefsMainScreen()
 {
     if (sHooks.mainScreen)
         return sHooks.mainScreen();
-    KPLRect screen;
-    GetMainScreen(&screen);
-    return screen;
+    return KPLWorkArea();
 }
