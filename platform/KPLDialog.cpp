@@ -327,8 +327,10 @@ void KPLDialog::AddLabel(const std::string &key, const KPLPlace &place, const st
     if (!fWindow)
         return;
     GtkWidget *label = gtk_label_new(KPLValidText(text).c_str());
-    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    gtk_label_set_max_width_chars(GTK_LABEL(label), kLabelWrapChars);
+    if (g_utf8_strlen(text.c_str(), -1) > kLabelWrapChars) {
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        gtk_label_set_max_width_chars(GTK_LABEL(label), kLabelWrapChars);
+    }
     gtk_label_set_xalign(GTK_LABEL(label), xAlign);
     gtk_label_set_yalign(GTK_LABEL(label), yAlign);
     Place(key, label, place);

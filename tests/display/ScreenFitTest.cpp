@@ -162,6 +162,14 @@ TEST_P(ScreenFit, EveryDialogFitsTheSmallestScreens)
             ASSERT_TRUE(WaitFor([&] { return desktop->ShownWindow(program->MainWindow()) == 0; }, 10s))
                 << "the dialog stays";
         }
+        // A second copy on the same store says, before its window shows,
+        // that it cannot keep anything.
+        Program second(server->Name(), dir, GetParam());
+        Window message = 0;
+        ASSERT_TRUE(WaitFor([&] { return (message = desktop->ShownWindow(program->MainWindow())) != 0; }, 20s))
+            << "the second copy says nothing";
+        const ScreenBox frame = SettledFrame(message);
+        EXPECT_TRUE(frame.Inside(desktop->WorkArea())) << "the message: " << frame << " in " << desktop->WorkArea();
     }
 }
 

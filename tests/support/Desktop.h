@@ -96,7 +96,8 @@ public:
     }
 
     // A shown window with a title other than `except` (a dialog over the
-    // main window), or 0; framed windows lie deeper than the root's children.
+    // main window), or 0; framed windows lie deeper than the root's
+    // children. Menus and other pop-ups do not count.
     Window ShownWindow(Window except, Window parent = 0)
     {
         Window root, parentOut, *children = nullptr;
@@ -108,7 +109,8 @@ public:
         Window found = 0;
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes a{};
-            if (children[i] == except || !XGetWindowAttributes(x_, children[i], &a) || a.map_state != IsViewable)
+            if (children[i] == except || !XGetWindowAttributes(x_, children[i], &a) || a.map_state != IsViewable ||
+                a.override_redirect)
                 continue;
             XTextProperty text{};
             if (XGetWMName(x_, children[i], &text) && text.value) {
