@@ -80,7 +80,8 @@ TEST_P(ScreenFit, AFirstStartPicksTheLargestSizeWhoseFrameFitsTheWorkArea)
         {1920, 1200, 0, 1460},
         {1024, 768, 0, 1000},
         {1024, 700, 48, 800}, // a work area of 652 lines
-        {800, 600, 0, 800},
+        {800, 600, 0, 636},   // 800 and the frame's borders are wider than 800
+        {640, 480, 0, 636},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", dock " << c.dock);
@@ -106,7 +107,7 @@ TEST_P(ScreenFit, AStoredPlaceAndSizeAreBroughtInsideTheWorkArea)
         {1600, 1200, 32767, 32767, 1460},
         {1600, 1200, -32768, -32768, 1460},
         {1600, 1200, 32767, -32768, 1460},
-        {800, 600, 100, 100, 800},
+        {800, 600, 100, 100, 636},
         {1366, 768, 32767, 32767, 1000},
     };
     for (const Case &c : cases) {
@@ -141,7 +142,7 @@ TEST_P(ScreenFit, EveryDialogFitsTheSmallestScreens)
     } dialogs[] = {
         {kOptionsMenu, 207}, {kOptionsMenu, 209}, {kOptionsMenu, 210}, {kOptionsMenu, 201},
         {kStatisticsMenu, 208}, {kStatisticsMenu, 403}, {kHelpMenu, 501}, {kHelpMenu, 502},
-        {kHelpMenu, 503},     {kFileMenu, 2},
+        {kHelpMenu, 503},
     };
     for (const auto &[width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);

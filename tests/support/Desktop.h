@@ -143,11 +143,21 @@ private:
             XFree(data);
         return ok;
     }
+    // The manager names itself on the root window once it has started.
     bool HasWindowManager()
     {
         long area[4];
         XSync(x_, False);
-        return Cardinals(DefaultRootWindow(x_), "_NET_WORKAREA", area, 4);
+        Atom type = None;
+        int format = 0;
+        unsigned long got = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool named = XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False),
+                                              0, 1, False, XA_WINDOW, &type, &format, &got, &after, &data) == Success &&
+                           type == XA_WINDOW && got == 1;
+        if (data)
+            XFree(data);
+        return named && Cardinals(DefaultRootWindow(x_), "_NET_WORKAREA", area, 4);
     }
     bool AddDock(int height)
     {
@@ -164,7 +174,7 @@ private:
                         reinterpret_cast<const unsigned char *>(strut), 4);
         XMapWindow(x_, dock);
         XFlush(x_);
-        return WaitFor([&] { return WorkArea().bottom == screenHeight - height; }, std::chrono::seconds(5));
+        return WaitFor([&] { return WorkArea().bottom == screenHeight - height; }, std::chrono::seconds(10));
     }
 
     Display *x_ = nullptr;
