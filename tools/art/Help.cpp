@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPageW = 460, kPageH = 380;
 // Shown at this size on every screen from 640 x 480 up.
-constexpr int kQuickReferenceW = 560, kQuickReferenceH = 330;
+constexpr int kQuickReferenceW = 560, kQuickReferenceH = 250;
 
 const char *const kNotYet =
     "\n\n<i>This version plays FreeCell and Klondike; this game is listed for a later version.</i>";
