@@ -139,14 +139,17 @@ KPLMargins AroundTable()
 {
     return gTheWindow ? gTheWindow->OuterMargins() : KPLMargins{};
 }
+
+KPLPoint RoomIn(const KPLRect &area, const KPLMargins &around)
+{
+    return {static_cast<int16_t>(area.Height() - around.Height()),
+            static_cast<int16_t>(area.Width() - around.Width())};
+}
 } // namespace
 
 KPLPoint TableRoom()
 {
-    const KPLRect area = PrefsMainScreen();
-    const KPLMargins around = AroundTable();
-    return {static_cast<int16_t>(area.Height() - around.Height()),
-            static_cast<int16_t>(area.Width() - around.Width())};
+    return RoomIn(PrefsMainScreen(), AroundTable());
 }
 
 void FitMainWindowToScreen(const KPLPoint *wanted)
@@ -155,7 +158,8 @@ void FitMainWindowToScreen(const KPLPoint *wanted)
     if (!gTheWindow || area.IsEmpty())
         return;
     const KPLMargins around = AroundTable();
-    const int16_t fits = LargestSizeWithin(area.Width() - around.Width(), area.Height() - around.Height());
+    const KPLPoint room = RoomIn(area, around);
+    const int16_t fits = LargestSizeWithin(room.h, room.v);
     if (gWindowSize > fits)
         gTheWindow->ChangeWindowSize(fits);
     const int width = gWindowWidth + around.Width(), height = gWindowHeight + around.Height();
