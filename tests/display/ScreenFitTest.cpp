@@ -64,7 +64,14 @@ protected:
         }, 5s);
         return last;
     }
-    int TableWidth() { return ParseLayout(program->LayoutText()).width; }
+    // The main window, frame and all, inside the work area, with a table of
+    // `width` pixels across.
+    void ExpectInsideWithTable(int width)
+    {
+        const ScreenBox frame = SettledFrame(program->MainWindow());
+        EXPECT_TRUE(frame.Inside(desktop->WorkArea())) << frame << " in " << desktop->WorkArea();
+        EXPECT_EQ(ParseLayout(program->LayoutText()).width, width);
+    }
 
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Program> program;
@@ -88,9 +95,7 @@ TEST_P(ScreenFit, AFirstStartPicksTheLargestSizeWhoseFrameFitsTheWorkArea)
         ASSERT_TRUE(StartDesktop(c.width, c.height, c.dock));
         DataDir fresh;
         Start(fresh);
-        const ScreenBox frame = SettledFrame(program->MainWindow());
-        EXPECT_TRUE(frame.Inside(desktop->WorkArea())) << frame << " in " << desktop->WorkArea();
-        EXPECT_EQ(TableWidth(), c.tableWidth);
+        ExpectInsideWithTable(c.tableWidth);
     }
 }
 
@@ -126,9 +131,7 @@ TEST_P(ScreenFit, AStoredPlaceAndSizeAreBroughtInsideTheWorkArea)
         });
         ASSERT_TRUE(StartDesktop(c.width, c.height));
         Start(home);
-        const ScreenBox frame = SettledFrame(program->MainWindow());
-        EXPECT_TRUE(frame.Inside(desktop->WorkArea())) << frame << " in " << desktop->WorkArea();
-        EXPECT_EQ(TableWidth(), c.tableWidth);
+        ExpectInsideWithTable(c.tableWidth);
     }
 }
 
