@@ -1,5 +1,6 @@
 #include "KPLDialog.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include "KPLImage.h"
+#include "KPLScreenFit.h"
 #include "KPLWindow.h"
 
 namespace {
@@ -16,6 +18,11 @@ KPLDialogIdleHandler sIdleHandler = nullptr;
 std::set<int16_t> sMissingPicturesReported;
 
 constexpr guint kIdleIntervalMs = 50;
+// Long texts wrap at about this many characters, so a message stays as
+// narrow as the smallest screen.
+constexpr int kLabelWrapChars = 60;
+// What a scroll bar takes beside the contents it scrolls.
+constexpr int kScrollBarRoom = 20;
 constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
 const char *const kChildSizeData = "kpl-child-size";
 const char *const kListPercentData = "kpl-list-percents";
@@ -141,7 +148,9 @@ KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue)
         return KPLKeyAnswer::kOk;
     if (keyValue == GDK_KEY_Return && keys == KPLDialogKeys::kClose)
         return KPLKeyAnswer::kCancel;
-    if (keyValue == GDK_KEY_Escape && keys == KPLDialogKeys::kOkCancel)
+    if (keyValue == GDK_KEY_Return && keys == KPLDialogKeys::kDismiss)
+        return KPLKeyAnswer::kCancel;
+    if (keyValue == GDK_KEY_Escape && (keys == KPLDialogKeys::kOkCancel || keys == KPLDialogKeys::kDismiss))
         return KPLKeyAnswer::kCancel;
     return KPLKeyAnswer::kNothing;
 }
@@ -318,6 +327,10 @@ void KPLDialog::AddLabel(const std::string &key, const KPLPlace &place, const st
     if (!fWindow)
         return;
     GtkWidget *label = gtk_label_new(KPLValidText(text).c_str());
+    if (g_utf8_strlen(text.c_str(), -1) > kLabelWrapChars) {
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        gtk_label_set_max_width_chars(GTK_LABEL(label), kLabelWrapChars);
+    }
     gtk_label_set_xalign(GTK_LABEL(label), xAlign);
     gtk_label_set_yalign(GTK_LABEL(label), yAlign);
     Place(key, label, place);
@@ -573,10 +586,41 @@ void KPLDialog::OnListRowSelected(const std::string &key, std::function<void(int
                      KeepIndexHandler(std::move(selected)));
 }
 
+void KPLDialog::FitToScreen()
+{
+    const KPLRect area = KPLWorkArea();
+    GtkWidget *contents = gtk_bin_get_child(GTK_BIN(fWindow));
+    if (area.IsEmpty() || !contents)
+        return;
+    const KPLMargins frame = KPLFrameExtentsOf(fWindow);
+    const int border = 2 * static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(fWindow)));
+    const int roomWidth = area.Width() - frame.Width() - border;
+    const int roomHeight = area.Height() - frame.Height() - border;
+    GtkRequisition natural{};
+    gtk_widget_get_preferred_size(fWindow, nullptr, &natural);
+    if (natural.width - border <= roomWidth && natural.height - border <= roomHeight)
+        return;
+    g_object_ref(contents);
+    gtk_container_remove(GTK_CONTAINER(fWindow), contents);
+    GtkWidget *scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    // Scroll bars that show all the time tell that there is more to see.
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_max_content_width(GTK_SCROLLED_WINDOW(scrolled), std::max(roomWidth - kScrollBarRoom, 1));
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled), std::max(roomHeight - kScrollBarRoom, 1));
+    gtk_container_add(GTK_CONTAINER(scrolled), contents);
+    g_object_unref(contents);
+    gtk_container_add(GTK_CONTAINER(fWindow), scrolled);
+    gtk_widget_show(scrolled);
+}
+
 int32_t KPLDialog::RunModal()
 {
     if (!fWindow)
         return 0;
+    FitToScreen();
     gtk_widget_show(fWindow);
     gtk_grab_add(fWindow);
     // A timeout, not an idle: the music needs a step now and then, not a
@@ -608,6 +652,7 @@ void KPLDialog::Open(std::function<void(KPLKeyAnswer)> answered)
     if (!fWindow)
         return;
     fAnswered = std::move(answered);
+    FitToScreen();
     gtk_widget_show(fWindow);
     gtk_grab_add(fWindow);
     fIdleSource = g_timeout_add(kIdleIntervalMs, OnIdle, this);

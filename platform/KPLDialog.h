@@ -22,6 +22,7 @@ enum class KPLDialogKeys : uint8_t {
     kNone,
     kOkCancel, // Return answers OK, Escape Cancel
     kClose,    // Return closes, Escape does nothing
+    kDismiss,  // Return or Escape closes (a picture shown for reading)
 };
 
 enum class KPLKeyAnswer : uint8_t { kNothing, kOk, kCancel };
@@ -251,6 +252,9 @@ private:
     std::function<void(int)> *KeepIndexHandler(std::function<void(int)> handler);
     void ForgetIndexHandlers();
     void EnableInput();
+    // A dialog larger than the work area shows its contents in a scrolled
+    // window of the room there is.
+    void FitToScreen();
     void Answer(KPLKeyAnswer answer);
 
     static int OnKeyPress(GtkWidget *, void *event, void *self);

@@ -171,6 +171,20 @@ void KPLWindow::GetMouseLoc(KPLPoint *p)
     p->h = gKPLMouseX;
 }
 
+KPLMargins KPLWindow::OuterMargins()
+{
+    if (!window || !drawingArea)
+        return {};
+    KPLMargins margins = KPLFrameExtentsOf(window);
+    GtkRequisition natural{};
+    gtk_widget_get_preferred_size(window, nullptr, &natural);
+    int width = 0, height = 0;
+    gtk_widget_get_size_request(drawingArea, &width, &height);
+    margins.top += std::max(0, natural.height - height);
+    margins.right += std::max(0, natural.width - width);
+    return margins;
+}
+
 void KPLWindow::GetPosition(KPLPoint *p)
 {
     int x = 0, y = 0;

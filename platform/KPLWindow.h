@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "KPLKeyRepeat.h"
+#include "KPLScreenFit.h"
 #include "KPLView.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -53,6 +54,9 @@ public:
     void Invalidate(const KPLRegion *region) { Invalidate(&region->bounds); }
     void GetMouseLoc(KPLPoint *p);
     void GetPosition(KPLPoint *p);
+    // What lies around the drawing area out to the window manager's frame:
+    // the frame itself and the window's other widgets (the menu bar).
+    KPLMargins OuterMargins();
 
     // Carries out what should be on the screen over `area`, into the buffer:
     // called for every Invalidate and for every expose of the drawing area.

@@ -308,18 +308,24 @@ void InitStuff()
 
     gCardCurve = 8;
     gTheWindow->FixWindowSize();
-    if (gPrefsData)
-        gTheWindow->Move(gPrefsData->fWindowLeft, gPrefsData->fWindowTop);
 
     gTheWindow->PlaceDrawingArea();
     gTheWindow->SetTitle(Text(102).c_str());
+
+    gTAVMenu.Init(666);
+    // Only now is all of the window known (the menu bar, the frame): it
+    // must fit the screen, whatever size and place were stored.
+    if (gPrefsData && gPrefsCreated != 1) {
+        const KPLPoint stored{gPrefsData->fWindowTop, gPrefsData->fWindowLeft};
+        FitMainWindowToScreen(&stored);
+    } else {
+        FitMainWindowToScreen(nullptr);
+    }
 
     const KPLRect whole{0, 0, gWindowHeight, gWindowWidth};
     gNewMask.Set(&whole);
     gDrawingMode = 34;
     WindowRequest();
-
-    gTAVMenu.Init(666);
 
     AllocateEverythingOrExit();
 

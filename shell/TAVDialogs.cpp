@@ -96,7 +96,7 @@ void ShowImageDialog(int16_t picture, int16_t titleId, uint32_t delayMs)
     if (!d.IsOpen())
         return;
     d.SetTitle(HasMyString(titleId) ? GetMyString(titleId) : GetTitleText(102));
-    d.SetKeys(KPLDialogKeys::kClose);
+    d.SetKeys(KPLDialogKeys::kDismiss);
     d.SetInputDelay(delayMs);
     d.AddEventBox("eventbox", {.parent = "ImageDialog"}, true);
     d.AddPicture("pixmap", {.parent = "eventbox", .expand = true, .fill = true}, picture, false);

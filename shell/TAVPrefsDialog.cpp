@@ -67,17 +67,9 @@ void RedrawTable()
 
 } // namespace
 
-int16_t OfferedWindowSizes(int screenWidth)
+int16_t OfferedWindowSizes(KPLPoint room)
 {
-    if (screenWidth > 1280)
-        return 7;
-    if (screenWidth > 1024)
-        return 6;
-    if (screenWidth > 800)
-        return 5;
-    if (screenWidth > 640)
-        return 4;
-    return 3;
+    return LargestSizeWithin(room.h, room.v);
 }
 
 int16_t ShownWindowSizeItem(int16_t windowSize, int16_t offered)
@@ -155,7 +147,7 @@ void DoPrefsDialog()
     d.AddPicture("pixmap", {.parent = "left", .padding = 30, .xAlign = 0.0f, .yAlign = 0.0f}, kMascotPicture);
     d.AddBox("sizebox", {.parent = "left"}, true, 0);
     d.AddLabel("sizelabel", {.parent = "sizebox", .padding = 10}, GetMyString(kSizeLabel));
-    const int16_t offered = OfferedWindowSizes(PrefsMainScreen().Width());
+    const int16_t offered = OfferedWindowSizes(TableRoom());
     std::vector<std::string> sizes;
     for (int16_t i = 0; i < offered; ++i)
         sizes.emplace_back(WindowSizeItemLabel(i));

@@ -4,9 +4,11 @@
 // store with the player record.
 #include <cstdint>
 
-// How many of the seven window sizes the size menu offers on a screen
-// `screenWidth` pixels wide: the first 3 to 7.
-int16_t OfferedWindowSizes(int screenWidth);
+#include "KPLGeometry.h"
+
+// How many of the seven window sizes the size menu offers when the table
+// has `room` on the screen (TableRoom): those that fit, at least the first.
+int16_t OfferedWindowSizes(KPLPoint room);
 // The size menu item shown for size index `windowSize` (1 to 7) when
 // `offered` items are offered: its own, or the last offered one.
 int16_t ShownWindowSizeItem(int16_t windowSize, int16_t offered);

@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "KPLScreenFit.h"
 #include "KPLUtilities.h"
 
 namespace {
@@ -56,7 +57,5 @@ KPLRect PrefsMainScreen()
 {
     if (sHooks.mainScreen)
         return sHooks.mainScreen();
-    KPLRect screen;
-    GetMainScreen(&screen);
-    return screen;
+    return KPLWorkArea();
 }

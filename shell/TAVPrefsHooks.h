@@ -24,7 +24,8 @@ struct TAVPrefsHooks {
     std::function<void()> checkError;
     // Ends the program (status 1); ExitToShell when unset.
     std::function<void()> exitProgram;
-    // The screen rectangle; GetMainScreen when unset.
+    // The part of the screen the main window must fit in; the window
+    // manager's work area (KPLWorkArea) when unset.
     std::function<KPLRect()> mainScreen;
 
     // The player's music: fills the song list of a new player; takes the

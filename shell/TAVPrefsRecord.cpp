@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KPLScreenFit.h"
 #include "TAVRecordFields.h"
 #include "TAVSharedState.h"
 #include "TAVWindow.h"
@@ -86,13 +87,10 @@ void TAVPrefsRecord::Check(const KPLRect &screen)
         fWindowHeight = fit.height;
     }
     // The stored place is where the window was left, on whatever screens
-    // there were then: the title bar must be on this screen.
-    const int32_t width = std::min<int32_t>(fWindowWidth, screen.Width());
-    fWindowTop = static_cast<int16_t>(
-        std::clamp<int32_t>(fWindowTop, screen.top, std::max<int32_t>(screen.top, screen.bottom - kTitleBarOnScreen)));
-    fWindowLeft = static_cast<int16_t>(std::clamp<int32_t>(
-        fWindowLeft, std::min<int32_t>(screen.left + kTitleBarOnScreen - width, screen.left),
-        std::max<int32_t>(screen.left, screen.right - kTitleBarOnScreen)));
+    // there were then.
+    const KPLPoint place = KPLPlaceInside(screen, fWindowLeft, fWindowTop, fWindowWidth, fWindowHeight);
+    fWindowTop = place.v;
+    fWindowLeft = place.h;
     if (fSaveCounter < 0 || fSaveCounter >= kSavesPerCompaction)
         fSaveCounter = 0;
     TerminateText(fPlayerName);

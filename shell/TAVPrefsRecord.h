@@ -26,9 +26,6 @@ struct TAVPrefsRecord {
     static constexpr int kPathSize = 256;
     static constexpr int kMaxBackgroundPaths = 200;
     static constexpr int16_t kSavesPerCompaction = 10;
-    // How much of the window's top left corner the stored place must leave on
-    // the screen, across and down, for the title bar to be reached.
-    static constexpr int32_t kTitleBarOnScreen = 64;
 
     // The defaults of a new record for a screen: the best-fitting size,
     // centred, game 12.
@@ -42,7 +39,8 @@ struct TAVPrefsRecord {
     // 22 becomes 12; a size index outside 1 to 7 or a width or height below
     // 1 becomes the best-fitting size; a save counter outside 0 to 9 becomes
     // 0; texts are terminated and the path count kept to its array; the
-    // window place is moved so that its title bar is on the screen.
+    // window place is moved so that the window is wholly on the screen, or
+    // where it cannot be, its title bar and left edge.
     void Check(const KPLRect &screen);
 
     uint16_t fVersion = kVersion;

@@ -143,6 +143,10 @@ void FillNormalStatsBox(KPLDialog &d, const std::string &boxKey, const CPlayer &
     }
 }
 
+namespace {
+constexpr int16_t kStatsGap = 14;
+}
+
 void ShowStatisticsDialog(int16_t)
 {
     if (!gPlayer) {
@@ -176,7 +180,8 @@ void ShowStatisticsDialog(int16_t)
         d.AddPicture("result", {.parent = "resultbox", .fill = true}, pictures[0]);
         d.AddPicture("phrase", {.parent = "resultbox", .fill = true}, pictures[1]);
     }
-    d.AddBox("NormalHBox", {.parent = "hbox3", .expand = true, .fill = true}, false, 0);
+    // Room between the pictures and the right-aligned row labels.
+    d.AddBox("NormalHBox", {.parent = "hbox3", .expand = true, .fill = true, .padding = kStatsGap}, false, 0);
     FillNormalStatsBox(d, "NormalHBox", *gPlayer);
     d.AddTable("table3", {.parent = "vbox2", .expand = true, .fill = true}, 2, 2, false);
 

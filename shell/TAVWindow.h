@@ -105,6 +105,18 @@ void AllocateEverythingOrExit();
 // and the next expose redraws the whole table.
 void ResizeTable(int16_t width, int16_t height);
 
+// The largest window size index whose table fits a room of width x height;
+// 1 when none does.
+int16_t LargestSizeWithin(int width, int height);
+// The room the table has on the screen: the work area less what lies around
+// the drawing area (the window manager's frame and the menu bar); h width,
+// v height.
+KPLPoint TableRoom();
+// The window size steps down to the largest that fits the work area, and
+// the window goes to `wanted` (its frame's top-left corner on the screen)
+// brought inside the work area, or to the work area's centre when none.
+void FitMainWindowToScreen(const KPLPoint *wanted);
+
 extern int16_t gSaveHiliteNumber; // restored after the release of a game click
 extern uint8_t gInScore;          // the pointer is inside the pressed score box
 extern uint8_t gIsShiftPressed;

@@ -2,12 +2,14 @@
 #include <cstdlib>
 
 #include "KPLImage.h"
+#include "KPLScreenFit.h"
 #include "TAVCardImages.h"
 #include "KPLUtilities.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOffscreenSet.h"
 #include "TAVPreferences.h"
+#include "TAVPrefsHooks.h"
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
 
@@ -123,11 +125,59 @@ void AllocateEverythingOrExit()
         ExitWithoutTable();
 }
 
+int16_t LargestSizeWithin(int width, int height)
+{
+    const Rect room{0, 0, width, height};
+    Rect window;
+    int16_t index = kSmallestWindowSize;
+    TAVWindow::CalculatePerfectDocumentSize(&room, &window, &index);
+    return index;
+}
+
+namespace {
+KPLMargins AroundTable()
+{
+    return gTheWindow ? gTheWindow->OuterMargins() : KPLMargins{};
+}
+
+KPLPoint RoomIn(const KPLRect &area, const KPLMargins &around)
+{
+    return {static_cast<int16_t>(area.Height() - around.Height()),
+            static_cast<int16_t>(area.Width() - around.Width())};
+}
+} // namespace
+
+KPLPoint TableRoom()
+{
+    return RoomIn(PrefsMainScreen(), AroundTable());
+}
+
+void FitMainWindowToScreen(const KPLPoint *wanted)
+{
+    const KPLRect area = PrefsMainScreen();
+    if (!gTheWindow || area.IsEmpty())
+        return;
+    const KPLMargins around = AroundTable();
+    const KPLPoint room = RoomIn(area, around);
+    const int16_t fits = LargestSizeWithin(room.h, room.v);
+    if (gWindowSize > fits)
+        gTheWindow->ChangeWindowSize(fits);
+    const int width = gWindowWidth + around.Width(), height = gWindowHeight + around.Height();
+    const int left = wanted ? wanted->h : area.left + (area.Width() - width) / 2;
+    const int top = wanted ? wanted->v : area.top + (area.Height() - height) / 2;
+    const KPLPoint place = KPLPlaceInside(area, left, top, width, height);
+    gTheWindow->Move(place.h, place.v);
+}
+
 void ResizeTable(int16_t width, int16_t height)
 {
     if (!gTheWindow)
         return;
     gTheWindow->Size(width, height);
+    // A larger window keeps its corner: it must not grow off the screen.
+    KPLPoint at;
+    gTheWindow->GetPosition(&at);
+    FitMainWindowToScreen(&at);
     gTheWindow->HideButtons();
     if (AllocateEverything() != 0) {
         // Not even the smallest table: the deal is kept before the end.

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev freepats
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils x11-apps xdotool imagemagick strace
+  xvfb xauth x11-utils x11-apps xdotool imagemagick strace openbox
   meson ninja-build autoconf automake libtool autopoint gettext dpkg-dev xz-utils bzip2
   libsndfile1-dev
   fonts-dejavu-core fonts-dejavu-extra

@@ -195,37 +195,41 @@ TEST_F(Dialogs, AnErrorClosesOnReturnOrOKButNotEscape)
     EXPECT_EQ(recorded.sounds, std::vector<int16_t>(3, 14500));
 }
 
-// Nothing closes a delayed pop-up before its time; then a click or Return.
-TEST_F(Dialogs, APictureClosesOnClickOrReturnAfterItsDelay)
+// Nothing closes a delayed pop-up before its time; then a click, Return or
+// Escape. Other keys do nothing.
+TEST_F(Dialogs, APictureClosesOnClickReturnOrEscapeAfterItsDelay)
 {
+    enum How { kClick, kReturn, kEscape };
     struct Case {
         uint32_t delayMs;
         int16_t titleId;
         const char *title;
-        bool byClick;
+        How how;
     };
     const Case cases[] = {
-        {0, 102, "Patience Test", true},
-        {0, 9799, "Patience Test", false},  // no such text: text 102
-        {600, 9710, "Give Up?", true},
-        {600, 9710, "Give Up?", false},
+        {0, 102, "Patience Test", kClick},
+        {0, 9799, "Patience Test", kReturn},  // no such text: text 102
+        {0, 102, "Patience Test", kEscape},
+        {600, 9710, "Give Up?", kClick},
+        {600, 9710, "Give Up?", kReturn},
+        {600, 9710, "Give Up?", kEscape},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "delay " << c.delayMs << (c.byClick ? ", click" : ", Return"));
+        SCOPED_TRACE(testing::Message() << "delay " << c.delayMs << ", way out " << c.how);
         const auto start = Clock::now();
         std::string title;
         GtkWindowType kind = GTK_WINDOW_TOPLEVEL;
         auto close = [&](GtkWidget *w) {
-            if (c.byClick)
+            if (c.how == kClick)
                 ReleaseButton(Child(w, "eventbox"));
             else
-                TapKey(w, GDK_KEY_Return);
+                TapKey(w, c.how == kReturn ? GDK_KEY_Return : GDK_KEY_Escape);
         };
         std::vector<DialogStep> steps{Do([&](GtkWidget *w) {
             title = gtk_window_get_title(GTK_WINDOW(w));
             kind = gtk_window_get_window_type(GTK_WINDOW(w));
             EXPECT_EQ(PictureIdOf(Child(w, "pixmap")), 32100);
-            TapKey(w, GDK_KEY_Escape);
+            TapKey(w, GDK_KEY_a);
         })};
         if (c.delayMs > 0)
             steps.push_back(Do(close)); // too early: nothing happens

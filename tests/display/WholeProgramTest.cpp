@@ -24,6 +24,7 @@
 #include "FreeCellSolver.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
+#include "MenuKeys.h"
 #include "StoreReader.h"
 #include "TableLayout.h"
 #include "BackgroundLook.h" // after the program's headers: X11 defines common words
@@ -158,39 +159,13 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return program->OtherWindow() != shown; }, 10s)) << what << " stays";
     }
 
-    // The menu bar: each menu's item keys in order. Keyboard moves in a menu
-    // pass over the disabled items, so the keys that reach an item depend on
-    // which are enabled now (as the layout tells).
-    static const std::vector<long> &MenuItems(int menu)
-    {
-        static const std::vector<std::vector<long>> kMenus = {
-            {0, 1, 2, 3, 5},
-            {100, 101},
-            {201, 202, 203, 204, 205, 206, 207, 209, 210},
-            {303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317, 318, 319, 320, 321, 322, 323,
-             324, 325},
-            {401, 402, 403, 208},
-            {501, 502, 503},
-        };
-        return kMenus.at(static_cast<size_t>(menu));
-    }
     // Chooses an enabled item from the menu bar with the keyboard.
     void Choose(int menu, long key)
     {
         const TableLayout now = Layout();
         ASSERT_TRUE(now.menu.contains(key) && now.menu.at(key).enabled) << "menu item " << key << " is not enabled";
-        std::string keys;
-        for (int i = 0; i < menu; ++i)
-            keys += " Right";
-        for (long item : MenuItems(menu)) {
-            if (now.menu.contains(item) && now.menu.at(item).enabled)
-                keys += " Down";
-            if (item == key)
-                break;
-        }
-        program->Menu(keys + " Return");
+        program->Menu(MenuKeys(now, menu, key));
     }
-    enum MenuIndex { kFileMenu, kEditMenu, kOptionsMenu, kGameMenu, kStatisticsMenu, kHelpMenu };
     static constexpr long kNewDeal = 0, kReplay = 2, kQuit = 5, kUndo = 100, kRedo = 101;
     static constexpr long kBackground = 207, kPreferences = 209, kStatistics = 208;
     static constexpr long kAbout = 501, kHowToPlay = 502, kQuickReference = 503;

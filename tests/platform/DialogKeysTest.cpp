@@ -23,6 +23,9 @@ TEST(DialogKit, ReleasedKeysAnswerByTheDialogsKeys)
         {KPLDialogKeys::kClose, kReturn, KPLKeyAnswer::kCancel},
         {KPLDialogKeys::kClose, kEscape, KPLKeyAnswer::kNothing},
         {KPLDialogKeys::kClose, kSpace, KPLKeyAnswer::kNothing},
+        {KPLDialogKeys::kDismiss, kReturn, KPLKeyAnswer::kCancel},
+        {KPLDialogKeys::kDismiss, kEscape, KPLKeyAnswer::kCancel},
+        {KPLDialogKeys::kDismiss, kA, KPLKeyAnswer::kNothing},
         {KPLDialogKeys::kNone, kReturn, KPLKeyAnswer::kNothing},
         {KPLDialogKeys::kNone, kEscape, KPLKeyAnswer::kNothing},
     };

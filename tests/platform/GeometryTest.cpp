@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KPLGeometry.h"
+#include "KPLScreenFit.h"
 
 TEST(Geometry, RectangleOperations)
 {
@@ -61,4 +62,29 @@ TEST(Geometry, SetRectStoresLeftTopRightBottom)
     EXPECT_EQ(r.top, 2);
     EXPECT_EQ(r.right, 3);
     EXPECT_EQ(r.bottom, 4);
+}
+
+// A window asking for a place in a work area of 1600 x 1170 below a panel
+// of 30: wholly inside where it fits, else against the left or top edge.
+TEST(ScreenFit, AWindowIsPlacedInsideTheAreaOrAgainstItsLeftAndTopEdges)
+{
+    const KPLRect area{30, 0, 1200, 1600};
+    struct Case {
+        int left, top, width, height;
+        int16_t wantLeft, wantTop;
+    } cases[] = {
+        {100, 200, 800, 600, 100, 200},
+        {32767, 32767, 800, 600, 800, 600},
+        {-32768, -32768, 800, 600, 0, 30},
+        {1000, 10, 800, 600, 800, 30},
+        {1600, 1170, 1600, 1170, 0, 30},   // exactly the area
+        {500, 500, 1700, 600, 0, 500},     // too wide: the left edge shows
+        {500, 900, 800, 1300, 500, 30},    // too tall: the title bar shows
+        {-40, -40, 2000, 2000, 0, 30},
+    };
+    for (const Case &c : cases) {
+        const KPLPoint at = KPLPlaceInside(area, c.left, c.top, c.width, c.height);
+        EXPECT_EQ(at.h, c.wantLeft) << c.left << "," << c.top << " " << c.width << "x" << c.height;
+        EXPECT_EQ(at.v, c.wantTop) << c.left << "," << c.top << " " << c.width << "x" << c.height;
+    }
 }

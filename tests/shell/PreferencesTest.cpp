@@ -320,17 +320,17 @@ TEST_F(Preferences, LoadsAStoredRecordWithItsValuesBroughtIntoRange)
 }
 
 // The place where the window was left, on the 1280 x 1024 screen of the tests
-// with a window 1210 pixels wide: its title bar always ends up on the screen.
+// with a window of 1210 x 740: the window always ends up wholly on the screen.
 TEST_F(Preferences, AStoredWindowPlaceOffTheScreenIsBroughtBack)
 {
     struct Case {
         int16_t top, left, wantTop, wantLeft;
     } cases[] = {
         {20, 35, 20, 35},
-        {32767, 32767, 1024 - 64, 1280 - 64},
-        {-32768, -32768, 0, 64 - 1210},
-        {-5, 1200, 0, 1200},
-        {1000, -1100, 960, -1100},
+        {32767, 32767, 1024 - 740, 1280 - 1210},
+        {-32768, -32768, 0, 0},
+        {-5, 1200, 0, 1280 - 1210},
+        {1000, -1100, 1024 - 740, 0},
     };
     for (const Case &c : cases) {
         ResetPrefsState();

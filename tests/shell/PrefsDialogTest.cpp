@@ -17,19 +17,20 @@
 
 using namespace tabletest;
 
-TEST(PrefsDialogSizes, TheMenuOffersTheSizesThatFitTheScreenWidth)
+// The room is what the table has: the work area less the frame and menu bar.
+TEST(PrefsDialogSizes, TheMenuOffersTheSizesWhoseTableFitsTheRoom)
 {
     struct Case {
-        int screenWidth;
+        int16_t width, height;
         int16_t offered;
         const char *lastLabel;
-    } cases[] = {{600, 3, "640 x 480"},  {640, 3, "640 x 480"},    {641, 4, "800 x 600"},
-                 {1024, 5, "1024 x 768"}, {1025, 6, "1280 x 1024"}, {1280, 6, "1280 x 1024"},
-                 {1600, 7, "1600 x 1200"}};
+    } cases[] = {{600, 440, 1, "512 x 342"},   {636, 399, 2, "640 x 400"},   {636, 400, 3, "640 x 480"},
+                 {800, 499, 3, "640 x 480"},   {800, 500, 4, "800 x 600"},   {1358, 717, 5, "1024 x 768"},
+                 {1210, 740, 6, "1280 x 1024"}, {1912, 1150, 7, "1600 x 1200"}, {100, 100, 1, "512 x 342"}};
     for (const Case &c : cases) {
-        const int16_t offered = OfferedWindowSizes(c.screenWidth);
-        EXPECT_EQ(offered, c.offered) << c.screenWidth;
-        EXPECT_STREQ(WindowSizeItemLabel(static_cast<int16_t>(offered - 1)), c.lastLabel) << c.screenWidth;
+        const int16_t offered = OfferedWindowSizes(KPLPoint{c.height, c.width});
+        EXPECT_EQ(offered, c.offered) << c.width << " x " << c.height;
+        EXPECT_STREQ(WindowSizeItemLabel(static_cast<int16_t>(offered - 1)), c.lastLabel) << c.width;
     }
     EXPECT_STREQ(WindowSizeItemLabel(0), "512 x 342");
     EXPECT_STREQ(WindowSizeItemLabel(7), "");

@@ -127,6 +127,22 @@ inline void EditStoredPlayer(const std::string &path, const std::function<void(C
     ASSERT_EQ(store.Write(plyr, key, CPlayer::kRecordSize, bytes.data()), 0);
 }
 
+// Changes the preferences record of the store at `path` in place (between
+// two runs of the program).
+inline void EditStoredPrefs(const std::string &path, const std::function<void(TAVPrefsRecord &)> &edit)
+{
+    KPLKeyFile store;
+    ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
+    const auto pref = static_cast<int32_t>(KPLTypeCode("pref"));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(store.ReadAlloc(pref, 0, bytes), 0);
+    TAVPrefsRecord prefs;
+    ASSERT_TRUE(prefs.Decode(bytes));
+    edit(prefs);
+    prefs.Encode(std::span<uint8_t, TAVPrefsRecord::kRecordSize>(bytes.data(), bytes.size()));
+    ASSERT_EQ(store.Write(pref, 0, TAVPrefsRecord::kRecordSize, bytes.data()), 0);
+}
+
 // A player's background: its type and name.
 inline std::pair<int16_t, std::string> BackgroundOf(const CPlayer &player)
 {

@@ -79,16 +79,31 @@ struct TextStyle {
 struct Extent {
   double width, height;
 };
+
+// A panel that text is set in, in the drawing's own coordinates. An empty
+// one stands for the whole picture.
+struct Panel {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// Layout check: every text run is measured against its panel as it is
+// drawn; one that reaches past it is reported under the picture being drawn
+// on this thread.
+void BeginPicture(const std::string &file);
+// Every report so far, one line each ("file: text ... runs past its panel").
+std::vector<std::string> LayoutFaults();
 Extent MeasureText(cairo_t *cr, const std::string &text, const TextStyle &style);
 // Size of the inked part only (no line gaps).
 Extent MeasureInk(cairo_t *cr, const std::string &text, const TextStyle &style);
 // Draws with the layout's top-left at (x, y); returns the size drawn.
-Extent DrawText(cairo_t *cr, const std::string &text, double x, double y, const TextStyle &style);
+Extent DrawText(cairo_t *cr, const std::string &text, double x, double y, const TextStyle &style,
+                const Panel &panel = {});
 // Shrinks style.px until the text fits in maxWidth x maxHeight.
 TextStyle FitText(cairo_t *cr, const std::string &text, TextStyle style, double maxWidth,
                   double maxHeight);
 // Draws a single line centred on (cx, cy) by its ink extents.
-void DrawTextCentred(cairo_t *cr, const std::string &text, double cx, double cy, const TextStyle &style);
+void DrawTextCentred(cairo_t *cr, const std::string &text, double cx, double cy, const TextStyle &style,
+                     const Panel &panel = {});
 // The same as a path, for outlined lettering.
 void TextPathCentred(cairo_t *cr, const std::string &text, double cx, double cy, const TextStyle &style);
 

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
+
+#include <cstdio>
 
 #include "Art.h"
 
@@ -164,6 +167,64 @@ Layout MakeLayout(cairo_t *cr, const std::string &text, const TextStyle &style) 
 }
 }  // namespace
 
+namespace {
+thread_local std::string tPicture;
+std::mutex sFaultsLock;
+std::vector<std::string> sFaults;
+
+// The ink of a layout about to be shown at the current point, against the
+// panel (the whole surface when empty), both in device pixels; half a pixel
+// of antialiasing is allowed.
+void CheckInside(cairo_t *cr, PangoLayout *layout, const std::string &text, const Panel &panel) {
+  double x, y;
+  cairo_get_current_point(cr, &x, &y);
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return;
+  auto device = [cr](double ux0, double uy0, double ux1, double uy1) {
+    double xs[2] = {ux0, ux1}, ys[2] = {uy0, uy1};
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (double ux : xs)
+      for (double uy : ys) {
+        double dx = ux, dy = uy;
+        cairo_user_to_device(cr, &dx, &dy);
+        left = std::min(left, dx), right = std::max(right, dx);
+        top = std::min(top, dy), bottom = std::max(bottom, dy);
+      }
+    return Panel{left, top, right - left, bottom - top};
+  };
+  const Panel drawn = device(x + ink.x, y + ink.y, x + ink.x + ink.width, y + ink.y + ink.height);
+  Panel room;
+  if (panel.width > 0 && panel.height > 0) {
+    room = device(panel.x, panel.y, panel.x + panel.width, panel.y + panel.height);
+  } else {
+    cairo_surface_t *target = cairo_get_target(cr);
+    room = {0, 0, double(cairo_image_surface_get_width(target)), double(cairo_image_surface_get_height(target))};
+  }
+  constexpr double kSlack = 0.5;
+  if (drawn.x >= room.x - kSlack && drawn.y >= room.y - kSlack &&
+      drawn.x + drawn.width <= room.x + room.width + kSlack &&
+      drawn.y + drawn.height <= room.y + room.height + kSlack)
+    return;
+  std::string start = text.substr(0, 40);
+  for (char &ch : start)
+    if (ch == '\n') ch = ' ';
+  char where[200];
+  std::snprintf(where, sizeof where, " (ink %.0f,%.0f to %.0f,%.0f; panel %.0f,%.0f to %.0f,%.0f)", drawn.x, drawn.y,
+                drawn.x + drawn.width, drawn.y + drawn.height, room.x, room.y, room.x + room.width,
+                room.y + room.height);
+  std::lock_guard lock(sFaultsLock);
+  sFaults.push_back(tPicture + ": \"" + start + (text.size() > 40 ? "..." : "") + "\" runs past its panel" + where);
+}
+}  // namespace
+
+void BeginPicture(const std::string &file) { tPicture = file; }
+
+std::vector<std::string> LayoutFaults() {
+  std::lock_guard lock(sFaultsLock);
+  return sFaults;
+}
+
 Extent MeasureText(cairo_t *cr, const std::string &text, const TextStyle &style) {
   Layout layout = MakeLayout(cr, text, style);
   PangoRectangle logical;
@@ -178,13 +239,15 @@ Extent MeasureInk(cairo_t *cr, const std::string &text, const TextStyle &style) 
   return {double(ink.width), double(ink.height)};
 }
 
-Extent DrawText(cairo_t *cr, const std::string &text, double x, double y, const TextStyle &style) {
+Extent DrawText(cairo_t *cr, const std::string &text, double x, double y, const TextStyle &style,
+                const Panel &panel) {
   Layout layout = MakeLayout(cr, text, style);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
   Saved s(cr);
   SetColor(cr, style.color);
   cairo_move_to(cr, x, y);
+  CheckInside(cr, layout.get(), text, panel);
   pango_cairo_show_layout(cr, layout.get());
   cairo_new_path(cr);  // leave no current point for the caller's next shape
   return {double(logical.width), double(logical.height)};
@@ -205,10 +268,12 @@ static void PlaceCentred(cairo_t *cr, PangoLayout *layout, double cx, double cy)
   cairo_move_to(cr, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0);
 }
 
-void DrawTextCentred(cairo_t *cr, const std::string &text, double cx, double cy, const TextStyle &style) {
+void DrawTextCentred(cairo_t *cr, const std::string &text, double cx, double cy, const TextStyle &style,
+                     const Panel &panel) {
   Layout layout = MakeLayout(cr, text, style);
   Saved s(cr);
   PlaceCentred(cr, layout.get(), cx, cy);
+  CheckInside(cr, layout.get(), text, panel);
   SetColor(cr, style.color);
   pango_cairo_show_layout(cr, layout.get());
   cairo_new_path(cr);

@@ -294,10 +294,11 @@ void Ribbon(Canvas &c, const std::string &text, uint32_t colour) {
   t.font = "DejaVu Serif Bold";
   t.px = 20;
   t = FitText(cr, text, t, w - 44, h - 12);
+  const Panel face{14, 2, w - 28, h - 10};
   t.color = Mix(colour, 0x000000, 0.6);
-  DrawTextCentred(cr, text, w / 2 + 1, (h - 8) / 2.0 + 3, t);
+  DrawTextCentred(cr, text, w / 2 + 1, (h - 8) / 2.0 + 3, t, face);
   t.color = 0xFFFFFF;
-  DrawTextCentred(cr, text, w / 2, (h - 8) / 2.0 + 2, t);
+  DrawTextCentred(cr, text, w / 2, (h - 8) / 2.0 + 2, t, face);
 }
 
 }  // namespace
@@ -423,14 +424,15 @@ void HintPanel(Canvas &c, const std::string &title, const std::string &body) {
   t.color = 0x7A4A0A;
   t.align = PANGO_ALIGN_CENTER;
   t.width = int(w - 12);
-  Extent e = DrawText(cr, title, 6, 8, t);
+  const Panel inside{3, 3, w - 6, h - 6};
+  Extent e = DrawText(cr, title, 6, 8, t, inside);
   TextStyle b;
   b.font = "DejaVu Sans";
   b.px = 10.5;
   b.color = 0x2B2B2B;
   b.width = int(w - 16);
   b.lineSpacing = 1;
-  DrawText(cr, body, 8, 12 + e.height, b);
+  DrawText(cr, body, 8, 12 + e.height, b, inside);
 }
 
 void HintBadge(Canvas &c, bool hilite) {

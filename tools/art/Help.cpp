@@ -1,5 +1,6 @@
 // Help screens (one per game and one per help topic), the topic headers and
 // the quick-reference picture, all with real text set by Pango.
+#include <algorithm>
 #include <cctype>
 
 #include "Art.h"
@@ -9,6 +10,8 @@ namespace art {
 namespace {
 
 constexpr int kPageW = 460, kPageH = 380;
+// Shown at this size on every screen from 640 x 480 up.
+constexpr int kQuickReferenceW = 560, kQuickReferenceH = 250;
 
 const char *const kNotYet =
     "\n\n<i>This version plays FreeCell and Klondike; this game is listed for a later version.</i>";
@@ -207,7 +210,7 @@ double Page(Canvas &c, const std::string &markup) {
   t.width = int(w - 36);
   t.lineSpacing = 1;
   while (t.px > 8 && MeasureText(cr, markup, t).height > h - 30) t.px -= 0.5;
-  return 14 + DrawText(cr, markup, 18, 14, t).height;
+  return 14 + DrawText(cr, markup, 18, 14, t, {12, 8, w - 24, h - 16}).height;
 }
 
 void KeyPage(Canvas &c, const std::string &markup) {
@@ -220,16 +223,20 @@ void KeyPage(Canvas &c, const std::string &markup) {
   TextStyle action;
   action.px = 14;
   action.color = 0x27251F;
+  const double bottom = c.height() - 8;
   for (const KeyRow &row : kKeys) {
     RoundRect(cr, 18, y - 2, 110, 22, 5);
     SetColor(cr, 0xF1E3C2);
     cairo_fill(cr);
-    DrawText(cr, row.key, 26, y, key);
-    DrawText(cr, row.action, 142, y, action);
+    const double rowHeight = std::min(22.0, bottom - (y - 2));
+    DrawText(cr, row.key, 26, y, key, {18, y - 2, 110, rowHeight});
+    DrawText(cr, row.action, 142, y, action, {134, y - 2, c.width() - 144.0, rowHeight});
     y += 27;
   }
 }
 
+// Two panels of short lines; the text is set as large as lets every panel
+// hold all of it.
 void QuickReference(Canvas &c) {
   cairo_t *cr = c.cr();
   const double w = c.width(), h = c.height();
@@ -240,39 +247,48 @@ void QuickReference(Canvas &c) {
   title.px = 24;
   title.color = 0xFFE9A8;
   DrawTextCentred(cr, "Quick Reference", w / 2, 26, title);
+  const char *const mouse =
+      "<b>Drag</b> a card or a run to move it\n"
+      "<b>Let go moving</b> to throw it\n"
+      "<b>Double-click</b> to send it home\n"
+      "<b>Click the stock</b> to deal\n"
+      "<b>Click the score</b> for statistics\n"
+      "<b>Deal / Give Up</b> for a new deal\n"
+      "<b>Help</b> for the rules";
+  const char *const keys =
+      "<b>BackSpace</b>  undo\n"
+      "<b>Space</b>  deal from the stock\n"
+      "<b>A 2\u20269 0 J Q K</b>  light up a rank\n"
+      "<b>S C D H</b>  light up a suit\n"
+      "<b>M</b>  next song\n"
+      "<b>Ctrl+Z</b>  minimise";
+  const double panelW = w / 2 - 24, panelH = h - 66, bodyTop = 84 - 50, margin = 12;
+  TextStyle b;
+  b.font = "DejaVu Sans";
+  b.px = 13;
+  b.color = 0x27251F;
+  b.markup = true;
+  b.width = int(panelW - 2 * margin);
+  b.lineSpacing = 2;
+  auto fits = [&](const char *body) {
+    const Extent e = MeasureText(cr, body, b);
+    return e.width <= b.width && e.height <= panelH - bodyTop - margin;
+  };
+  while (b.px > 8 && !(fits(mouse) && fits(keys))) b.px -= 0.5;
   auto column = [&](double x, const char *heading, const char *body) {
-    RoundRect(cr, x, 50, w / 2 - 24, h - 66, 10);
+    RoundRect(cr, x, 50, panelW, panelH, 10);
     SetColor(cr, 0xFFFDF7);
     cairo_fill(cr);
+    const Panel inside{x + margin / 2, 50 + margin / 2, panelW - margin, panelH - margin};
     TextStyle hs;
     hs.font = "DejaVu Sans Bold";
     hs.px = 15;
     hs.color = 0x1F5A3C;
-    DrawText(cr, heading, x + 12, 58, hs);
-    TextStyle b;
-    b.font = "DejaVu Sans";
-    b.px = 13;
-    b.color = 0x27251F;
-    b.markup = true;
-    b.width = int(w / 2 - 48);
-    b.lineSpacing = 2;
-    DrawText(cr, body, x + 12, 84, b);
+    DrawText(cr, heading, x + margin, 58, hs, inside);
+    DrawText(cr, body, x + margin, 50 + bodyTop, b, inside);
   };
-  column(16, "Mouse",
-         "<b>Drag</b> a card or a run to move it\n"
-         "<b>Let go moving</b> to throw it\n"
-         "<b>Double-click</b> to send it home\n"
-         "<b>Click the stock</b> to deal\n"
-         "<b>Click the score</b> for statistics\n"
-         "<b>Deal / Give Up</b> for a new deal\n"
-         "<b>Help</b> for the rules");
-  column(w / 2 + 8, "Keys",
-         "<b>BackSpace</b>  undo\n"
-         "<b>Space</b>  deal from the stock\n"
-         "<b>A 2\u20269 0 J Q K</b>  light up a rank\n"
-         "<b>S C D H</b>  light up a suit\n"
-         "<b>M</b>  next song\n"
-         "<b>Ctrl+Z</b>  minimise");
+  column(16, "Mouse", mouse);
+  column(w / 2 + 8, "Keys", keys);
 }
 
 }  // namespace
@@ -302,7 +318,7 @@ void AddHelpJobs(std::vector<Job> &jobs) {
                       }});
     }
   }
-  jobs.push_back({"quick-reference.xpm", kPageW, 300, false, QuickReference});
+  jobs.push_back({"quick-reference.xpm", kQuickReferenceW, kQuickReferenceH, false, QuickReference});
 }
 
 }  // namespace art

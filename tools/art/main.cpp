@@ -50,6 +50,7 @@ int main(int argc, char **argv) {
     for (size_t i; (i = next++) < jobs.size();) {
       const art::Job &job = jobs[i];
       art::Canvas canvas(job.width, job.height);
+      art::BeginPicture(job.file);
       job.paint(canvas);
       art::IndexedImage image = art::Quantise(canvas.surface(), job.masked);
       std::string error = art::WriteXpm(image, (dir / job.file).string());
@@ -64,5 +65,8 @@ int main(int argc, char **argv) {
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
   for (auto &t : threads) t.join();
-  return failed ? 1 : 0;
+  // A text cut by the edge of its panel is a broken picture: no data set.
+  const std::vector<std::string> faults = art::LayoutFaults();
+  for (const std::string &fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  return failed || !faults.empty() ? 1 : 0;
 }
