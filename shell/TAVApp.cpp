@@ -141,7 +141,14 @@ void InstallShellHooks()
         HandleMusicOptions();
         SetTheMovieVolume(volume);
     };
-    prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
+    prefs.showMessage = [](const char *text) {
+        // The last save comes after the window has gone, perhaps on an end
+        // signal: a note then goes to the log, where nothing waits for a click.
+        if (KPLLeaving())
+            g_warning("%s", text ? text : "");
+        else
+            DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : "");
+    };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
     prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
     prefs.checkError = [] { MyCheckError(); };
