@@ -406,14 +406,29 @@ TEST_F(Preferences, EveryTenthSaveCompactsTheStore)
     EXPECT_EQ(StoredRecord(PrefsFile(), kWins, 3).size(), 44u);
 }
 
+// A first start with its player, and `deal` in play.
+void StartSitting(FakeDeal &deal)
+{
+    GetPreferences();
+    LoadOrCreatePlayers();
+    SetCurrentDeal(&deal);
+}
+
+// The games of Klondike ended, as the next start finds them.
+uint32_t KlondikeGamesEndedAtTheNextStart()
+{
+    ResetPrefsState();
+    GetPreferences();
+    LoadOrCreatePlayers();
+    return gPlayer ? gPlayer->fGamesEnded[12] : 0;
+}
+
 // Every new deal rewrites the player and the deal in fresh slots, and the
 // saves that count towards compaction come only at the quit.
 TEST_F(Preferences, ALongSittingOfNewDealsKeepsTheStoreSmall)
 {
-    GetPreferences();
-    LoadOrCreatePlayers();
     FakeDeal deal = FakeDeal::Dealt(13, 4);
-    SetCurrentDeal(&deal);
+    StartSitting(deal);
     int32_t largest = 0;
     for (int round = 0; round < 300; ++round) {
         deal.seed += 1;
@@ -424,12 +439,7 @@ TEST_F(Preferences, ALongSittingOfNewDealsKeepsTheStoreSmall)
     KPLKeyInfo info;
     ASSERT_EQ(gDatabaseFile.GetInfo(&info), 0);
     EXPECT_LT(largest, 2 * info.bytesInUse + 512 * 1024 + 128 * 1024);
-
-    ResetPrefsState();
-    GetPreferences();
-    LoadOrCreatePlayers();
-    ASSERT_NE(gPlayer, nullptr);
-    EXPECT_EQ(gPlayer->fGamesEnded[12], 300u);
+    EXPECT_EQ(KlondikeGamesEndedAtTheNextStart(), 300u);
 }
 
 // Each new deal rewrites the player, the deal and its history at the sizes
@@ -437,10 +447,8 @@ TEST_F(Preferences, ALongSittingOfNewDealsKeepsTheStoreSmall)
 // at the size it reached.
 TEST_F(Preferences, NewDealsRewriteTheStoreWithoutGrowingIt)
 {
-    GetPreferences();
-    LoadOrCreatePlayers();
     FakeDeal deal = FakeDeal::Dealt(13, 4);
-    SetCurrentDeal(&deal);
+    StartSitting(deal);
     for (int warmUp = 0; warmUp < 2; ++warmUp) {
         SavePrefsData();
         gPlayer->SaveToPrefs();
@@ -454,11 +462,7 @@ TEST_F(Preferences, NewDealsRewriteTheStoreWithoutGrowingIt)
             SavePrefsData();
         EXPECT_LE(fs::file_size(PrefsFile()), reached) << "after new deal " << round;
     }
-    ResetPrefsState();
-    GetPreferences();
-    LoadOrCreatePlayers();
-    ASSERT_NE(gPlayer, nullptr);
-    EXPECT_EQ(gPlayer->fGamesEnded[12], 12u);
+    EXPECT_EQ(KlondikeGamesEndedAtTheNextStart(), 12u);
 }
 
 // A disk that fills up (here a file size limit at the end of the table):
@@ -466,10 +470,8 @@ TEST_F(Preferences, NewDealsRewriteTheStoreWithoutGrowingIt)
 // the next start finds the last save that went through.
 TEST_F(Preferences, AFullDiskIsToldOnceAndTheLastGoodSaveIsKept)
 {
-    GetPreferences();
-    LoadOrCreatePlayers();
     FakeDeal deal = FakeDeal::Dealt(13, 4);
-    SetCurrentDeal(&deal);
+    StartSitting(deal);
     gPlayer->fGamesEnded[12] = 5;
     SavePrefsData();
     ASSERT_TRUE(messages_.empty());
@@ -494,13 +496,7 @@ TEST_F(Preferences, AFullDiskIsToldOnceAndTheLastGoodSaveIsKept)
     EXPECT_NE(r.out.find("cannot be written"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("File too large"), std::string::npos) << r.out;
     EXPECT_EQ(FileBytes(PrefsFile()), good);
-
-    ResetPrefsState();
-    SetPrefsHooks(RecordingHooks());
-    GetPreferences();
-    LoadOrCreatePlayers();
-    ASSERT_NE(gPlayer, nullptr);
-    EXPECT_EQ(gPlayer->fGamesEnded[12], 5u);
+    EXPECT_EQ(KlondikeGamesEndedAtTheNextStart(), 5u);
 }
 
 TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
@@ -526,20 +522,39 @@ TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
     EXPECT_EQ(FindUnusedKey(kPlyr), first);
 }
 
+// Another copy holds the store: this one reads it, writes nothing and says so
+// once. Asked to start afresh, it leaves the store to its holder as well.
 TEST_F(Preferences, AStoreHeldByAnotherCopyIsReadAndThePlayerToldOnce)
 {
-    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
-    KPLKeyFile other;
-    ASSERT_EQ(other.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
-    GetPreferences();
-    EXPECT_EQ(gPrefsCreated, 0);
-    EXPECT_EQ(gGameChoice, 5);
-    EXPECT_FALSE(gDatabaseFile.IsWritable());
-    LoadOrCreatePlayers();
-    SavePrefsData();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos);
-    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 0);
+    struct Case {
+        const char *deletePrefs;
+        bool notDeleted; // the message says that the store was not deleted
+    } cases[] = {{"0", false}, {"1", true}};
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+        KPLKeyFile holder;
+        ASSERT_EQ(holder.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
+        const Bytes held = FileBytes(PrefsFile());
+        vexa_insertconfig("deleteprefs", c.deletePrefs);
+        GetPreferences();
+        EXPECT_EQ(gPrefsCreated, 0) << c.deletePrefs;
+        EXPECT_EQ(gGameChoice, 5) << c.deletePrefs;
+        EXPECT_FALSE(gDatabaseFile.IsWritable()) << c.deletePrefs;
+        LoadOrCreatePlayers();
+        SavePrefsData();
+        ASSERT_EQ(messages_.size(), 1u) << c.deletePrefs;
+        EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos) << messages_[0];
+        EXPECT_NE(messages_[0].find("is using it"), std::string::npos) << messages_[0];
+        EXPECT_EQ(messages_[0].find("not deleted") != std::string::npos, c.notDeleted) << messages_[0];
+        EXPECT_EQ(FileBytes(PrefsFile()), held) << c.deletePrefs;
+        EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 0) << c.deletePrefs;
+        // The holder's file is still the one on disk.
+        ASSERT_EQ(holder.Write(kPlyr, 3, 4, "abcd"), 0);
+        EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 1) << c.deletePrefs;
+    }
 }
 
 TEST_F(Preferences, LoadsNoMorePlayersThanTheTableHolds)
@@ -589,30 +604,6 @@ TEST_F(Preferences, DeletePrefsOptionStartsAfresh)
     EXPECT_EQ(gPrefsCreated, 1);
     EXPECT_FALSE(fs::exists(PrefsFile() + ".bak"));
     EXPECT_EQ(StoredCount(PrefsFile(), kPref), 0);
-}
-
-// A second copy asked to start afresh must not take the store from the copy
-// that holds it: it reads the store, writes nothing and says why.
-TEST_F(Preferences, DeletePrefsOptionLeavesAStoreAnotherCopyHolds)
-{
-    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
-    KPLKeyFile holder;
-    ASSERT_EQ(holder.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
-    const Bytes held = FileBytes(PrefsFile());
-    vexa_insertconfig("deleteprefs", "1");
-    GetPreferences();
-    EXPECT_EQ(gPrefsCreated, 0);
-    EXPECT_EQ(gGameChoice, 5);
-    EXPECT_FALSE(gDatabaseFile.IsWritable());
-    LoadOrCreatePlayers();
-    SavePrefsData();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos) << messages_[0];
-    EXPECT_NE(messages_[0].find("not deleted"), std::string::npos) << messages_[0];
-    EXPECT_EQ(FileBytes(PrefsFile()), held);
-    // The holder's file is still the one on disk.
-    ASSERT_EQ(holder.Write(kPlyr, 3, 4, "abcd"), 0);
-    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 1);
 }
 
 TEST_F(Preferences, TheFileNameComesFromItsTextOrTheBuiltInName)
