@@ -1,6 +1,6 @@
 # make run      installs what is missing, builds, generates the data and starts the game
 # make test     the same set-up, then every test (the display tests under Xvfb), for
-#               tav and tav-static, and a few seconds of every fuzz target
+#               tav and tav-static, and a fixed, seeded run of every fuzz target
 # make static   builds tav-static, the same program linked fully static
 # make install  installs tav, tav-static and their data under PREFIX (and DESTDIR)
 # make fuzz     every fuzz target for FUZZ_SECONDS each (FUZZ_JOBS at once)
@@ -13,7 +13,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_CHECK_SECONDS ?= 4
+FUZZ_CHECK_RUNS ?= 2000
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -44,7 +44,7 @@ test: setup fuzz-build
 	    -DTAV_STATIC_PREFIX="$$prefix"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	status=0; tools/run-tests.sh $(TEST_BUILD) || status=1; \
-	FUZZ_JOBS=$(JOBS) tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS) || status=1; \
+	FUZZ_JOBS=$(JOBS) FUZZ_RUNS=$(FUZZ_CHECK_RUNS) tools/fuzz.sh $(FUZZ_BUILD) || status=1; \
 	exit $$status
 
 # The headless suites once more, optimised and without sanitizers, so that no

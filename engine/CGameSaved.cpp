@@ -15,6 +15,11 @@ void CGame::SaveGame()
 void CGame::ReadGame()
 {
     gDrawView = gOffscreen1;
+    // "No Game" holds no deal, whatever cards its piles claim.
+    if (gSavedGame.IsNoGame()) {
+        Deal();
+        return;
+    }
     CGameDeal deal(this);
     // A saved layout that does not fit this game's piles gives way to a new
     // deal from the saved seed.

@@ -13,6 +13,31 @@ using fuzzinput::Expect;
 
 namespace {
 
+struct Kept {
+    int32_t type;
+    int16_t id;
+    std::vector<uint8_t> bytes;
+};
+
+// Every record that reads, with its bytes.
+std::vector<Kept> Records(KPLKeyFile &store)
+{
+    std::vector<Kept> records;
+    int32_t types = 0;
+    store.CountTypes(&types);
+    for (int32_t t = 0; t < types; ++t) {
+        int32_t type = 0, count = 0;
+        if (store.GetType(t, &type) != 0 || store.Count(type, &count) != 0)
+            continue;
+        for (int32_t i = 0; i < count; ++i) {
+            Kept record{type, 0, {}};
+            if (store.GetID(type, i, &record.id) == 0 && store.ReadAlloc(type, record.id, record.bytes) == 0)
+                records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
 void ReadEverything(KPLKeyFile &store)
 {
     int32_t types = 0;
@@ -71,12 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         int16_t firstId = 0;
         if (store.GetType(0, &firstType) == 0 && store.GetID(firstType, 0, &firstId) == 0)
             store.Delete(firstType, firstId);
+        const std::vector<Kept> before = Records(store);
         written = store.Write(type, 7, sizeof record, record) == 0;
         if (written) {
             std::vector<uint8_t> back;
             Expect(store.ReadAlloc(type, 7, back) == 0 && back.size() == sizeof record &&
                        std::memcmp(back.data(), record, sizeof record) == 0,
                    "a written record reads back");
+            // The new slot takes only room no other record uses.
+            for (const Kept &other : before) {
+                if (other.type == type && other.id == 7)
+                    continue;
+                std::vector<uint8_t> now;
+                Expect(store.ReadAlloc(other.type, other.id, now) == 0 && now == other.bytes,
+                       "a write leaves every other record as it was");
+            }
         }
         store.Compress();
         ReadEverything(store);

@@ -106,8 +106,11 @@ int32_t mywrite(int fd, const void *buffer, int64_t n)
         const ssize_t put = ::write(fd, p + done, static_cast<size_t>(n - done));
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
             return KPLKeyFile::kWriteFailed;
+        }
         done += put;
     }
     return 0;
@@ -123,6 +126,8 @@ int32_t mytell(int fd, int32_t *position)
 {
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     if (at < 0 || at > INT32_MAX) {
+        if (at >= 0)
+            errno = EFBIG;
         *position = 0;
         return KPLKeyFile::kTellFailed;
     }
@@ -169,7 +174,8 @@ int32_t WriteSlot(int fd, int64_t offset, const void *data, int32_t size)
 // between writing the bytes and writing the entry: only a rewrite of the same
 // size reads whole with either entry. And a kill may cut a write of several
 // pages short between two pages, so a record over more than one page always
-// goes to a fresh slot, and the old one stays whole until the next compaction.
+// goes to another slot, and the old one stays whole until the table no longer
+// names it.
 bool RewritableInPlace(const KPLKeyEntry &entry, int32_t size)
 {
     constexpr int64_t kPage = 4096;
@@ -222,7 +228,8 @@ bool EntriesFit(const KPLKeyEntry *entries, int32_t count, int64_t tableEnd, int
 {
     for (int32_t i = 0; i < count; ++i) {
         const KPLKeyEntry &e = entries[i];
-        if (e.offset < tableEnd || e.size < 0 || int64_t{e.offset} + e.size > fileSize) {
+        if (e.offset < tableEnd || e.size < 0 || e.size > KPLKeyFile::kMaxRecordSize ||
+            int64_t{e.offset} + e.size > fileSize) {
             const auto type = TypeText(e.type);
             g_message("Damaged record store entry %d ('%4.4s',%d): offset %d, size %d.", i, type.data(),
                       e.id, e.offset, e.size);
@@ -299,6 +306,7 @@ int32_t KPLKeyFile::Open(const char *path, int16_t flags, int16_t, int32_t capac
     fWritable = wantWritable;
     fLockedElsewhere = false;
     fSystemError = 0;
+    fWriteError = 0;
     if (!(flags & kOpenNoCreate)) {
         if (int32_t result = Create(path, capacity))
             return result;
@@ -338,6 +346,18 @@ int32_t KPLKeyFile::Open(const char *path, int16_t flags, int16_t, int32_t capac
     if (result != 0)
         Close();
     return result;
+}
+
+int KPLKeyFile::DeleteUnlessInUse(const char *path)
+{
+    // The lock is held across the removal, so no copy can take the file in
+    // between; without one (the file cannot be opened) it is removed as asked.
+    Descriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.IsOpen() && ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return EWOULDBLOCK;
+    if (::unlink(path) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
 }
 
 int32_t KPLKeyFile::Create(const char *path, int32_t capacity)
@@ -597,6 +617,50 @@ int32_t KPLKeyFile::Append(int32_t size, const void *data, int32_t *offset)
     return 0;
 }
 
+int64_t KPLKeyFile::FindGap(int64_t slot) const
+{
+    std::vector<std::pair<int64_t, int64_t>> used; // live slots, [start, end)
+    used.reserve(static_cast<size_t>(fCount));
+    for (int32_t i = 0; i < fCount; ++i) {
+        const KPLKeyEntry &e = fTable[static_cast<size_t>(i)];
+        used.emplace_back(e.offset, e.offset + SlotSize(e.size));
+    }
+    std::sort(used.begin(), used.end());
+    int64_t best = -1, bestSize = INT64_MAX;
+    int64_t at = fTableEnd;
+    for (const auto &[start, end] : used) {
+        if (start - at >= slot && start - at < bestSize) {
+            best = at;
+            bestSize = start - at;
+        }
+        at = std::max(at, end);
+    }
+    // Past the last live slot lies only dead space, however far the file goes.
+    return best >= 0 ? best : at;
+}
+
+int32_t KPLKeyFile::PlaceSlot(int32_t size, const void *data, int32_t *offset)
+{
+    const int64_t at = FindGap(SlotSize(size));
+    int32_t end = 0;
+    if (int32_t result = EndOfFile(&end))
+        return result;
+    if (at + SlotSize(size) > INT32_MAX) {
+        errno = EFBIG;
+        return kWriteFailed;
+    }
+    if (int32_t result = WriteSlot(fDescriptor.Get(), at, data, size)) {
+        // A slot cut short by a full disk would hold its blocks until the
+        // next compaction, which then has no room either.
+        const int error = errno;
+        mytruncate(fDescriptor.Get(), end);
+        errno = error;
+        return result;
+    }
+    *offset = static_cast<int32_t>(at);
+    return 0;
+}
+
 int32_t KPLKeyFile::Overwrite(int32_t offset, int32_t size, const void *data)
 {
     return WriteSlot(fDescriptor.Get(), offset, data, size);
@@ -629,6 +693,7 @@ int32_t KPLKeyFile::ExpandTable()
     while (int64_t{fCount + 1} * kEntrySize + kHeaderSize > fTableEnd) {
         int64_t newEnd = 0;
         const int32_t first = FindFirstEntry();
+        const int32_t firstOffset = first < 0 ? 0 : fTable[static_cast<size_t>(first)].offset;
         if (first < 0) {
             // Only a converted, empty old-format table is this small: give it
             // the room of a new store.
@@ -651,7 +716,10 @@ int32_t KPLKeyFile::ExpandTable()
         const int32_t oldEnd = fTableEnd;
         fTableEnd = static_cast<int32_t>(newEnd);
         if (int32_t result = WriteHeaderAndTable()) {
+            // As the file's table has it: the old slot stays the record's.
             fTableEnd = oldEnd;
+            if (first >= 0)
+                fTable[static_cast<size_t>(first)].offset = firstOffset;
             return result;
         }
         // The widened area is read back from the file: beyond the live
@@ -790,33 +858,54 @@ int32_t KPLKeyFile::ReadAlloc(int32_t type, int16_t id, std::vector<uint8_t> &ou
 
 int32_t KPLKeyFile::Write(int32_t type, int16_t id, int32_t size, const void *data)
 {
+    const int32_t result = WriteRecord(type, id, size, data);
+    if ((result == kWriteFailed || result == kSeekFailed || result == kTellFailed) && fWriteError == 0)
+        fWriteError = errno != 0 ? errno : EIO;
+    return result;
+}
+
+int32_t KPLKeyFile::WriteRecord(int32_t type, int16_t id, int32_t size, const void *data)
+{
     if (int32_t result = CheckWritable())
         return result;
-    if (size < 1)
+    if (size < 1 || size > kMaxRecordSize)
         return kBadSize;
     DeleteCache(type, id); // a cached copy would go stale
 
     if (KPLKeyEntry *entry = FindEntry(type, id)) {
+        const KPLKeyEntry before = *entry;
         if (!RewritableInPlace(*entry, size)) {
             int32_t offset = 0;
-            if (int32_t result = Append(size, data, &offset))
+            if (int32_t result = PlaceSlot(size, data, &offset))
                 return result;
             entry->offset = offset;
         } else if (int32_t result = Overwrite(entry->offset, size, data)) {
             return result;
         }
         entry->size = size;
-    } else {
-        if (int32_t result = ExpandTable())
+        // The table in memory must not name a slot the file's table does not,
+        // or a later write could take the slot the file still names.
+        if (int32_t result = WriteHeaderAndTable()) {
+            *entry = before;
             return result;
-        int32_t offset = 0;
-        if (int32_t result = Append(size, data, &offset))
-            return result;
-        fTable[static_cast<size_t>(fCount)] = KPLKeyEntry{offset, size, type, id, 0};
-        ++fCount;
-        SortTable(fCount - 1);
+        }
+        return 0;
     }
-    return WriteHeaderAndTable();
+    if (int32_t result = ExpandTable())
+        return result;
+    int32_t offset = 0;
+    if (int32_t result = PlaceSlot(size, data, &offset))
+        return result;
+    fTable[static_cast<size_t>(fCount)] = KPLKeyEntry{offset, size, type, id, 0};
+    ++fCount;
+    SortTable(fCount - 1);
+    if (int32_t result = WriteHeaderAndTable()) {
+        KPLKeyEntry *added = FindEntry(type, id);
+        std::copy(added + 1, fTable.data() + fCount, added);
+        --fCount;
+        return result;
+    }
+    return 0;
 }
 
 int32_t KPLKeyFile::Delete(int32_t type, int16_t id)
@@ -873,8 +962,10 @@ int32_t KPLKeyFile::Compress()
     const int64_t copyAt = std::max<int64_t>(fileEnd, newEnd + packedSize);
     if (copyAt + packedSize > INT32_MAX)
         return kWriteFailed;
-    if (int32_t result = WriteAt(fDescriptor.Get(), copyAt, packed.data(), packedSize))
+    if (int32_t result = WriteAt(fDescriptor.Get(), copyAt, packed.data(), packedSize)) {
+        mytruncate(fDescriptor.Get(), fileEnd); // nothing names the copy yet
         return result;
+    }
     pointTableAt(copyAt);
     fTableEnd = newEnd;
     try {

@@ -31,8 +31,10 @@ struct KPLKeyCache {
 
 // A file of small records keyed by (four-character type, id). The table is
 // held whole in memory and written back after every change. A rewrite stays in
-// place only at the same size within one page; any other goes to a fresh slot
-// at the end, so the file gathers dead space until Compress.
+// place only at the same size within one page; any other goes to the smallest
+// stretch of dead space that holds it, else to the end of the file, so a
+// record rewritten again and again takes turns between two slots and the file
+// gathers dead space only from records that change size, until Compress.
 //
 // Every operation but the constructor, destructor, Close and GetNext returns 0
 // or one of the negative codes below.
@@ -53,6 +55,11 @@ public:
     static constexpr int32_t kModeMismatch = -31998;
     static constexpr int32_t kOpenFailed = -31999;
 
+    // The largest record a store takes, well above any the program writes
+    // (an undo history of 32767 moves is 655,360 bytes): a larger one in a
+    // file is damage, found before it is read.
+    static constexpr int32_t kMaxRecordSize = 1 << 20;
+
     static constexpr int16_t kOpenWritable = 1;
     static constexpr int16_t kOpenNoCreate = 2;
 
@@ -64,12 +71,16 @@ public:
     // on its file; when another process holds it, the store opens read-only.
     int32_t Open(const char *path, int16_t flags, int16_t unused, int32_t capacity);
     void Close();
+    // Removes the store file at `path` unless another process holds it for
+    // writing: 0 when it is gone or was never there, EWOULDBLOCK when it is
+    // in use (it stays), else the system's error number.
+    static int DeleteUnlessInUse(const char *path);
 
     int32_t Exists(int32_t type, int16_t id);
     int32_t GetSize(int32_t type, int16_t id, int32_t *size);
     int32_t Read(int32_t type, int16_t id, void *buffer); // buffer holds GetSize bytes
     int32_t ReadAlloc(int32_t type, int16_t id, std::vector<uint8_t> &out);
-    int32_t Write(int32_t type, int16_t id, int32_t size, const void *data);
+    int32_t Write(int32_t type, int16_t id, int32_t size, const void *data); // 1 to kMaxRecordSize bytes
     int32_t Delete(int32_t type, int16_t id);
     int32_t Compress();
 
@@ -91,6 +102,10 @@ public:
     // The system's error number when the last Open failed to create or open
     // the file (kCreateFailed, kOpenFailed); 0 when it failed on the content.
     int SystemError() const { return fSystemError; }
+    // The system's error number of the first Write since Open that failed in
+    // the file (a full disk, a file size limit), 0 when none did. The record
+    // such a write was for keeps its last stored bytes.
+    int WriteError() const { return fWriteError; }
 
 private:
     class Descriptor {
@@ -124,7 +139,15 @@ private:
     KPLKeyEntry *FindEntry(int32_t type, int16_t id);
     int32_t FindFirstEntry() const;
     int32_t ExpandTable();
+    int32_t WriteRecord(int32_t type, int16_t id, int32_t size, const void *data);
     int32_t Append(int32_t size, const void *data, int32_t *offset);
+    // Where a slot of `slot` bytes goes without touching a live one: the
+    // smallest dead space between live slots that holds it, else the end of
+    // the last live slot (or of the table).
+    int64_t FindGap(int64_t slot) const;
+    // Writes a record's slot at FindGap's place; a failed write gives back
+    // whatever it added to the file.
+    int32_t PlaceSlot(int32_t size, const void *data, int32_t *offset);
     int32_t Overwrite(int32_t offset, int32_t size, const void *data);
     int32_t MoveToEnd(KPLKeyEntry &entry);
     int32_t ReadRecord(const KPLKeyEntry &entry, std::vector<uint8_t> &out);
@@ -150,4 +173,5 @@ private:
     bool fWantWritable = false;      // the mode asked of Open
     bool fLockedElsewhere = false;
     int fSystemError = 0;
+    int fWriteError = 0;
 };

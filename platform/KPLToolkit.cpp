@@ -132,6 +132,11 @@ void KPLLeaveAllMainLoops()
     g_idle_add_full(G_PRIORITY_HIGH, QuitEachLevel, nullptr, nullptr);
 }
 
+bool KPLLeaving()
+{
+    return sLeaving;
+}
+
 bool KPLInNestedLoop()
 {
     return gtk_main_level() > 1;

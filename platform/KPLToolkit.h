@@ -29,6 +29,9 @@ void KPLQuitMainLoop();
 void KPLLeaveAllMainLoops();
 // Whether a loop runs inside the main loop (a modal dialog is up).
 bool KPLInNestedLoop();
+// Whether the program is leaving its loops: a modal dialog now would hold up
+// its end.
+bool KPLLeaving();
 // The end signals (SIGTERM, SIGINT, SIGHUP) call handler from the main loop,
 // never in signal context; before any loop runs they wait for the first.
 void KPLOnEndSignals(void (*handler)());

@@ -187,4 +187,7 @@ void vexa_initsignals()
     action.sa_flags = SA_ONSTACK | SA_NODEFER;
     sigaction(SIGABRT, &action, nullptr);
     sigaction(SIGSEGV, &action, nullptr);
+    // Under a file size limit a write past it then fails, which the store
+    // reports, where the signal would end the program and lose the play.
+    signal(SIGXFSZ, SIG_IGN);
 }

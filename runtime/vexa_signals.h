@@ -2,7 +2,8 @@
 
 // The crash report: installs vexa_signalhandler for the abort and the
 // segmentation-fault signals, on a stack of its own so that a stack
-// overflow is reported as well.
+// overflow is reported as well. A file size limit makes writes fail rather
+// than end the program.
 void vexa_initsignals();
 
 // The address that the crash report asks the player to write to.

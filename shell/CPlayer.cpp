@@ -235,4 +235,5 @@ void CPlayer::SaveStatsToPrefs()
     Encode(bytes);
     if (gDatabaseFile.Write(kPlyrType, fPlayerKey, kRecordSize, bytes.data()) != 0)
         Beep();
+    TellIfStoreWritesFailed();
 }

@@ -66,6 +66,16 @@ bool sReadsAheadHeld = false;
 KPLSplash sSplash;
 bool sFinishScheduled = false;
 
+// The last save comes after the window has gone, perhaps on an end signal:
+// a note then goes to the log, where nothing waits for a click.
+void TellOrLog(const char *text, void (*show)(const std::string &))
+{
+    if (KPLLeaving())
+        g_warning("%s", text ? text : "");
+    else
+        show(text ? text : "");
+}
+
 uint8_t AskInADialog(int picture, const char *title, const char *message)
 {
     return AreYouSureDialog(static_cast<int16_t>(picture), title ? title : "", message ? message : "");
@@ -152,8 +162,10 @@ void InstallShellHooks()
         HandleMusicOptions();
         SetTheMovieVolume(volume);
     };
-    prefs.showMessage = [](const char *text) { DisplayOkDialog(kErrorPicture, GetTitleText(102), text ? text : ""); };
-    prefs.showError = [](const char *text) { ShowErrorMessage(text ? text : ""); };
+    prefs.showMessage = [](const char *text) {
+        TellOrLog(text, [](const std::string &t) { DisplayOkDialog(kErrorPicture, GetTitleText(102), t); });
+    };
+    prefs.showError = [](const char *text) { TellOrLog(text, ShowErrorMessage); };
     prefs.areYouSure = [](int16_t id) -> int16_t { return AreYouSure(id, 1); };
     prefs.confirmClearStatistics = []() -> int16_t { return AreYouSureClearStatistics(11003); };
     prefs.checkError = [] { MyCheckError(); };

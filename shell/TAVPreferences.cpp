@@ -61,6 +61,7 @@ constexpr char kBuiltInNotSetAside[] =
     "The preferences file was damaged or out of date and could not be set aside, so it is left as it is.\n"
     "This session starts from the default settings and will not be kept.";
 constexpr char kBuiltInInUse[] = "Another copy of TAV Patience is using it.";
+constexpr char kBuiltInInUseNotDeleted[] = "Another copy of TAV Patience is using it, so it was not deleted as asked.";
 constexpr char kBuiltInPathTooLong[] = "The path of the per-user folder is too long.";
 
 // Set-aside copies are numbered after the first; the count only bounds the search.
@@ -247,8 +248,7 @@ void GetPreferences()
     gPrefsData.reset();
     sToldCannotStore = false;
 
-    if (vexa_getconfig_bool("deleteprefs"))
-        DeletePrefsFile();
+    const bool keptInUse = vexa_getconfig_bool("deleteprefs") && !DeletePrefsFile();
     const std::string path = PrefsFilePath();
     const KPLRect screen = PrefsMainScreen();
 
@@ -261,7 +261,8 @@ void GetPreferences()
         MakeDefaultPrefs(screen);
     // Another copy of the game holds the store: this one may read but not write.
     if (gDatabaseFile.IsLockedElsewhere())
-        TellCannotStore(1020, kBuiltInCannotStore, TextOr(1024, kBuiltInInUse));
+        TellCannotStore(1020, kBuiltInCannotStore,
+                        keptInUse ? TextOr(1031, kBuiltInInUseNotDeleted) : TextOr(1024, kBuiltInInUse));
 
     gWindowSize = gPrefsData->fWindowSize;
     gGameChoice = gPrefsData->fGameChoice;
@@ -270,13 +271,17 @@ void GetPreferences()
     gWindowHeight = static_cast<int16_t>(gPrefsData->fWindowHeight);
 }
 
-void DeletePrefsFile()
+bool DeletePrefsFile()
 {
     const std::string path = PrefsFilePath();
-    if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        const int error = errno;
+    if (path.empty())
+        return true;
+    const int error = KPLKeyFile::DeleteUnlessInUse(path.c_str());
+    if (error == EWOULDBLOCK)
+        return false;
+    if (error != 0)
         g_warning("Could not delete the preferences file %s: %s", path.c_str(), g_strerror(error));
-    }
+    return true;
 }
 
 void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string &path)
@@ -355,6 +360,12 @@ int16_t FindUnusedKey(int32_t type)
     return -1;
 }
 
+void TellIfStoreWritesFailed()
+{
+    if (const int error = gDatabaseFile.WriteError())
+        TellCannotStore(1020, kBuiltInCannotStore, SystemReason(PrefsFilePath(), error));
+}
+
 void SavePrefsData()
 {
     if (!gPrefsData)
@@ -379,6 +390,7 @@ void SavePrefsData()
         gPlayer->SaveToPrefs();
     if (record.fSaveCounter == 0)
         gDatabaseFile.Compress();
+    TellIfStoreWritesFailed();
 }
 
 void CompactIfMostlyDead()

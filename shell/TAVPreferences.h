@@ -24,12 +24,16 @@ void GetPreferences();
 // Writes 'pref', the 23 'Wins' and the current player (with the deal and
 // undo history); every tenth save compacts the store.
 void SavePrefsData();
+// Tells the player once when a record could not be written (a full disk):
+// the store keeps the record's last stored bytes.
+void TellIfStoreWritesFailed();
 // Compacts the store when its dead space outgrows both the live records and
-// half a megabyte. Large records are rewritten in fresh slots, so a long
-// sitting of new deals would otherwise grow the file until the quit.
+// half a megabyte. Records that change size leave dead space behind, so a
+// long sitting would otherwise grow the file until the quit.
 void CompactIfMostlyDead();
-// Removes the preferences file (the player asked for it at start-up).
-void DeletePrefsFile();
+// Removes the preferences file (the player asked for it at start-up); false
+// when another copy of the program holds it, which leaves it as it is.
+bool DeletePrefsFile();
 // Keeps the damaged file beside the new one (see SetDamagedStoreAside),
 // tells the player, drops the loaded 'pref' and opens a new empty store on
 // path. A file that cannot be set aside stays, and the run keeps nothing.

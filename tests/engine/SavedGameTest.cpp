@@ -407,4 +407,34 @@ TEST_F(SavedGameOfAGame, ALayoutThatDoesNotFitGivesANewDeal)
     EXPECT_EQ(klondike.GetPile(1)->GetNumberOfCards(), 24); // dealt afresh: the stock holds the rest
 }
 
+// "No Game" means that nothing is saved, whatever its piles hold: a restore
+// deals afresh, as a new game from the same seed does.
+TEST_F(SavedGameOfAGame, NoGameRestoresAsANewDeal)
+{
+    for (const int cards : {0, 12, 52}) {
+        for (const bool klondike : {false, true}) {
+            SCOPED_TRACE(std::to_string(cards) + (klondike ? " cards, Klondike" : " cards, FreeCell"));
+            CSavedGame saved;
+            ASSERT_TRUE(saved.IsNoGame());
+            saved.fPiles[1].count = static_cast<int16_t>(cards);
+            for (int i = 0; i < cards; ++i)
+                saved.fPiles[1].cards[static_cast<size_t>(i)] =
+                    EncodeCardByte(static_cast<int16_t>(i % 13 + 1), static_cast<int16_t>(i / 13 + 1), true);
+            gSavedGame = saved;
+            const auto make = [klondike]() -> std::unique_ptr<CGame> {
+                if (klondike)
+                    return std::make_unique<CKlondike>();
+                return std::make_unique<CFreeCell>();
+            };
+            const std::unique_ptr<CGame> restored = make(), dealt = make();
+            SetRandSeed(91);
+            restored->ITheGame(1);
+            SetRandSeed(91);
+            dealt->ITheGame(0);
+            EXPECT_EQ(enginetest::CardsOnTable(*restored), 52);
+            EXPECT_EQ(Table(*restored), Table(*dealt));
+        }
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -301,6 +302,57 @@ TEST(KeyFile, OnlyRewritesOfTheSameSizeWithinAPageStayInPlace)
         EXPECT_EQ(store.Write(kPref, 0, c.newSize, second.data()), c.status) << c.name;
         EXPECT_EQ(FileBytes(path), c.expected(first, second).bytes()) << c.name;
         EXPECT_EQ(ReadWhole(store, kPref, 0), c.status == 0 ? second : first) << c.name;
+    }
+}
+
+// A record that cannot change where it stands takes the smallest dead space
+// that holds it, else the room after the last live slot: rewritten again and
+// again it takes turns between slots, and the file stops growing.
+TEST(KeyFile, RewritesTakeDeadSpaceSoTheFileStopsGrowing)
+{
+    struct Step {
+        int16_t id;
+        int size;
+        int offset; // where its slot goes
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        int fileSize;
+    };
+    const Case cases[] = {
+        {"same size over a page",
+         {{0, 5000, 140}, {0, 5000, 5140}, {0, 5000, 140}, {0, 5000, 5140}, {0, 5000, 140}},
+         10140},
+        {"grows until it fits the room it left",
+         {{0, 5000, 140}, {0, 5004, 5140}, {0, 5008, 10144}, {0, 5012, 140}},
+         15152},
+        {"the smallest room that holds it",
+         {{0, 100, 140}, {1, 200, 240}, {2, 100, 440}, {1, 204, 540}, {0, 104, 240}, {2, 96, 344}},
+         744},
+        {"the room after the last record",
+         {{0, 100, 140}, {1, 5000, 240}, {1, 5000, 5240}, {1, 5000, 240}, {0, 104, 5240}},
+         10240},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        const std::string path = dir.File("store");
+        KPLKeyFile store;
+        ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
+        std::map<int16_t, Bytes> latest;
+        uint8_t seed = 0;
+        for (const Step &step : c.steps) {
+            const Bytes record = Record(step.size, ++seed);
+            ASSERT_EQ(store.Write(kData, step.id, step.size, record.data()), 0) << c.name;
+            latest[step.id] = record;
+            const Bytes file = FileBytes(path);
+            ASSERT_GE(file.size(), static_cast<size_t>(step.offset + step.size)) << c.name;
+            EXPECT_TRUE(std::equal(record.begin(), record.end(), file.begin() + step.offset))
+                << c.name << ": record " << step.id << " of " << step.size << " bytes not at " << step.offset;
+            for (const auto &[id, bytes] : latest)
+                EXPECT_EQ(ReadWhole(store, kData, id), bytes) << c.name << ": record " << id;
+        }
+        EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(c.fileSize)) << c.name;
     }
 }
 
@@ -733,14 +785,18 @@ TEST(KeyFile, ErrorCodes)
         const Bytes big = Record(40, 1);
         int32_t before = store.Write(kPref, 0, 4, big.data());
         LimitFileSize(170);
+        const int32_t noError = store.WriteError();
         int32_t appended = store.Write(kPref, 1, 40, big.data()); // 156..196 crosses the limit
         int32_t exists = store.Exists(kPref, 1);
+        // The part of the slot that was written is given back.
+        const auto size = static_cast<int32_t>(fs::file_size(limited));
         LimitFileSize(100);
         int32_t deleted = store.Delete(kPref, 0); // the 140-byte table write crosses it
         int32_t created = KPLKeyFile().Open(dir.File("new").c_str(), 1, 129, 0);
-        return std::vector<int32_t>{opened, before, appended, exists, deleted, created};
+        return std::vector<int32_t>{opened, before, noError, appended, exists, store.WriteError(), size, deleted,
+                                    created};
     });
-    EXPECT_EQ(codes, (std::vector<int32_t>{0, 0, KPLKeyFile::kWriteFailed, KPLKeyFile::kNotFound,
+    EXPECT_EQ(codes, (std::vector<int32_t>{0, 0, 0, KPLKeyFile::kWriteFailed, KPLKeyFile::kNotFound, EFBIG, 156,
                                            KPLKeyFile::kWriteFailed, KPLKeyFile::kWriteFailed}));
     EXPECT_FALSE(fs::exists(dir.File("new"))) << "a half-created store is removed";
 }
@@ -771,6 +827,9 @@ TEST(KeyFile, DamagedFilesFailToOpenCleanly)
         {"record past the file", Image().Header(-1, 1, 140).Entry(140, 17, kPref, 0).ZerosTo(140).SlotOf(rec).bytes()},
         {"offset and size overflow", Image().Header(-1, 1, 140).Entry(0x7FFFFFF0, 0x7FFFFFF0, kPref, 0).ZerosTo(140).SlotOf(rec).bytes()},
         {"key twice", Image().Header(-1, 2, 140).Entry(140, 8, kPref, 0).Entry(140, 8, kPref, 0).ZerosTo(140).SlotOf(rec).bytes()},
+        {"record larger than any written",
+         Image().Header(-1, 1, 140).Entry(140, KPLKeyFile::kMaxRecordSize + 1, kPref, 0).ZerosTo(140)
+             .Zeros(KPLKeyFile::kMaxRecordSize + 4).bytes()},
         {"old format: count beyond the table", Image().HeaderV0(2, 26).Entry(26, 8, kPref, 0).Raw(rec).bytes()},
         {"old format: record past the file", Image().HeaderV0(1, 26).Entry(26, 9, kPref, 0).Raw(rec).bytes()},
         {"old format: record inside the table", Image().HeaderV0(1, 26).Entry(10, 8, kPref, 0).Raw(rec).bytes()},
@@ -794,6 +853,23 @@ TEST(KeyFile, DamagedFilesFailToOpenCleanly)
             EXPECT_EQ(ReadWhole(store, kPref, 0), rec) << c.name;
         }
     }
+}
+
+TEST(KeyFile, TheLargestRecordIsWrittenAndReadAndNoLarger)
+{
+    TempDir dir;
+    const std::string path = dir.File("store");
+    const Bytes largest = Record(KPLKeyFile::kMaxRecordSize, 3), larger = Record(KPLKeyFile::kMaxRecordSize + 1, 4);
+    {
+        KPLKeyFile store;
+        ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
+        EXPECT_EQ(store.Write(kData, 0, KPLKeyFile::kMaxRecordSize, largest.data()), 0);
+        EXPECT_EQ(store.Write(kData, 1, KPLKeyFile::kMaxRecordSize + 1, larger.data()), KPLKeyFile::kBadSize);
+        EXPECT_EQ(store.Exists(kData, 1), KPLKeyFile::kNotFound);
+    }
+    KPLKeyFile store;
+    ASSERT_EQ(store.Open(path.c_str(), 0, 129, 0), 0);
+    EXPECT_EQ(ReadWhole(store, kData, 0), largest);
 }
 
 TEST(KeyFile, LogLinesShowCountsAndTypesAsText)

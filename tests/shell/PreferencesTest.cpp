@@ -1,5 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -116,6 +118,17 @@ TEST_F(Preferences, RecreatesADamagedStoreAndKeepsTheOldFileBesideIt)
              MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
              Bytes file = FileBytes(PrefsFile());
              file.resize(file.size() - 100);
+             PutFile(PrefsFile(), file);
+         }},
+        {"an unused record larger than any the program writes", [this] {
+             MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}, {Type("chal"), 0, Bytes(16, 1)}});
+             Bytes file = FileBytes(PrefsFile());
+             const int32_t huge = KPLKeyFile::kMaxRecordSize + 1;
+             for (size_t entry = 12; entry + 16 <= 140; entry += 16)
+                 if (GetBE32(&file[entry + 8]) == static_cast<uint32_t>(Type("chal"))) {
+                     PutBE32(&file[entry + 4], static_cast<uint32_t>(huge));
+                     file.resize(GetBE32(&file[entry]) + static_cast<size_t>(huge), 0);
+                 }
              PutFile(PrefsFile(), file);
          }},
     };
@@ -397,14 +410,29 @@ TEST_F(Preferences, EveryTenthSaveCompactsTheStore)
     EXPECT_EQ(StoredRecord(PrefsFile(), kWins, 3).size(), 44u);
 }
 
+// A first start with its player, and `deal` in play.
+void StartSitting(FakeDeal &deal)
+{
+    GetPreferences();
+    LoadOrCreatePlayers();
+    SetCurrentDeal(&deal);
+}
+
+// The games of Klondike ended, as the next start finds them.
+uint32_t KlondikeGamesEndedAtTheNextStart()
+{
+    ResetPrefsState();
+    GetPreferences();
+    LoadOrCreatePlayers();
+    return gPlayer ? gPlayer->fGamesEnded[12] : 0;
+}
+
 // Every new deal rewrites the player and the deal in fresh slots, and the
 // saves that count towards compaction come only at the quit.
 TEST_F(Preferences, ALongSittingOfNewDealsKeepsTheStoreSmall)
 {
-    GetPreferences();
-    LoadOrCreatePlayers();
     FakeDeal deal = FakeDeal::Dealt(13, 4);
-    SetCurrentDeal(&deal);
+    StartSitting(deal);
     int32_t largest = 0;
     for (int round = 0; round < 300; ++round) {
         deal.seed += 1;
@@ -415,12 +443,64 @@ TEST_F(Preferences, ALongSittingOfNewDealsKeepsTheStoreSmall)
     KPLKeyInfo info;
     ASSERT_EQ(gDatabaseFile.GetInfo(&info), 0);
     EXPECT_LT(largest, 2 * info.bytesInUse + 512 * 1024 + 128 * 1024);
+    EXPECT_EQ(KlondikeGamesEndedAtTheNextStart(), 300u);
+}
 
-    ResetPrefsState();
-    GetPreferences();
-    LoadOrCreatePlayers();
-    ASSERT_NE(gPlayer, nullptr);
-    EXPECT_EQ(gPlayer->fGamesEnded[12], 300u);
+// Each new deal rewrites the player, the deal and its history at the sizes
+// they had: the rewrites take the room earlier ones left, so the store stays
+// at the size it reached.
+TEST_F(Preferences, NewDealsRewriteTheStoreWithoutGrowingIt)
+{
+    FakeDeal deal = FakeDeal::Dealt(13, 4);
+    StartSitting(deal);
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        SavePrefsData();
+        gPlayer->SaveToPrefs();
+    }
+    const uintmax_t reached = fs::file_size(PrefsFile());
+    for (int round = 1; round <= 12; ++round) {
+        deal.seed += 1;
+        ++gPlayer->fGamesEnded[12];
+        gPlayer->SaveToPrefs();
+        if (round % 4 == 0)
+            SavePrefsData();
+        EXPECT_LE(fs::file_size(PrefsFile()), reached) << "after new deal " << round;
+    }
+    EXPECT_EQ(KlondikeGamesEndedAtTheNextStart(), 12u);
+}
+
+// A disk that fills up (here a file size limit at the end of the table):
+// the player is told once why, and every record keeps what it last held, so
+// the next start finds the last save that went through.
+TEST_F(Preferences, AFullDiskIsToldOnceAndTheLastGoodSaveIsKept)
+{
+    FakeDeal deal = FakeDeal::Dealt(13, 4);
+    StartSitting(deal);
+    gPlayer->fGamesEnded[12] = 5;
+    SavePrefsData();
+    ASSERT_TRUE(messages_.empty());
+    const Bytes good = FileBytes(PrefsFile());
+    const ChildResult r = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t tableEnd = GetBE32(&good[6]);
+        const rlimit limit{tableEnd, tableEnd};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (int round = 0; round < 3; ++round) {
+            deal.seed += 1;
+            ++gPlayer->fGamesEnded[12];
+            gWinnableGames[3].Append(static_cast<uint32_t>(round)); // grows 'Wins' 3
+            gPlayer->SaveToPrefs();
+            SavePrefsData();
+        }
+        std::printf("%zu\n%s", messages_.size(), messages_.empty() ? "" : messages_[0].c_str());
+        return 0;
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("1\n")) << r.out;
+    EXPECT_NE(r.out.find("cannot be written"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("File too large"), std::string::npos) << r.out;
+    EXPECT_EQ(FileBytes(PrefsFile()), good);
+    EXPECT_EQ(KlondikeGamesEndedAtTheNextStart(), 5u);
 }
 
 TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
@@ -446,20 +526,39 @@ TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
     EXPECT_EQ(FindUnusedKey(kPlyr), first);
 }
 
+// Another copy holds the store: this one reads it, writes nothing and says so
+// once. Asked to start afresh, it leaves the store to its holder as well.
 TEST_F(Preferences, AStoreHeldByAnotherCopyIsReadAndThePlayerToldOnce)
 {
-    MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
-    KPLKeyFile other;
-    ASSERT_EQ(other.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
-    GetPreferences();
-    EXPECT_EQ(gPrefsCreated, 0);
-    EXPECT_EQ(gGameChoice, 5);
-    EXPECT_FALSE(gDatabaseFile.IsWritable());
-    LoadOrCreatePlayers();
-    SavePrefsData();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos);
-    EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 0);
+    struct Case {
+        const char *deletePrefs;
+        bool notDeleted; // the message says that the store was not deleted
+    } cases[] = {{"0", false}, {"1", true}};
+    for (const Case &c : cases) {
+        ResetPrefsState();
+        SetPrefsHooks(RecordingHooks());
+        messages_.clear();
+        MakeStore(PrefsFile(), {{kPref, 0, PrefFixture()}});
+        KPLKeyFile holder;
+        ASSERT_EQ(holder.Open(PrefsFile().c_str(), KPLKeyFile::kOpenWritable, 129, 0), 0);
+        const Bytes held = FileBytes(PrefsFile());
+        vexa_insertconfig("deleteprefs", c.deletePrefs);
+        GetPreferences();
+        EXPECT_EQ(gPrefsCreated, 0) << c.deletePrefs;
+        EXPECT_EQ(gGameChoice, 5) << c.deletePrefs;
+        EXPECT_FALSE(gDatabaseFile.IsWritable()) << c.deletePrefs;
+        LoadOrCreatePlayers();
+        SavePrefsData();
+        ASSERT_EQ(messages_.size(), 1u) << c.deletePrefs;
+        EXPECT_NE(messages_[0].find("cannot be written"), std::string::npos) << messages_[0];
+        EXPECT_NE(messages_[0].find("is using it"), std::string::npos) << messages_[0];
+        EXPECT_EQ(messages_[0].find("not deleted") != std::string::npos, c.notDeleted) << messages_[0];
+        EXPECT_EQ(FileBytes(PrefsFile()), held) << c.deletePrefs;
+        EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 0) << c.deletePrefs;
+        // The holder's file is still the one on disk.
+        ASSERT_EQ(holder.Write(kPlyr, 3, 4, "abcd"), 0);
+        EXPECT_EQ(StoredCount(PrefsFile(), kPlyr), 1) << c.deletePrefs;
+    }
 }
 
 TEST_F(Preferences, LoadsNoMorePlayersThanTheTableHolds)

@@ -338,6 +338,23 @@ public:
         FocusWhenDrawn(shown);
         return shown;
     }
+    // A shown dialog titled exactly `title` that stands over the main window
+    // (as the program's messages do, and the splash, of the same title, does
+    // not), or 0.
+    Window DialogNamed(const std::string &title)
+    {
+        return Connected() ? FindWindow(DefaultRootWindow(x_), title, true, true) : 0;
+    }
+    // That dialog once it is there, with the keyboard's focus; 0 when it does
+    // not come.
+    Window AwaitDialog(const std::string &title, std::chrono::milliseconds limit = 10s)
+    {
+        Window shown = 0;
+        if (!WaitFor([&] { return (shown = DialogNamed(title)) != 0; }, limit))
+            return 0;
+        FocusWhenDrawn(shown);
+        return shown;
+    }
     // Gives `window` the keyboard's focus once its contents are drawn: they
     // take the keys only then.
     void FocusWhenDrawn(Window window)
@@ -600,7 +617,9 @@ private:
         }, limit);
     }
 
-    Window FindWindow(Window parent, const std::string &name = "deal of", bool exact = false)
+    // With `shownDialog`, only a shown window that is transient for another.
+    Window FindWindow(Window parent, const std::string &name = "deal of", bool exact = false,
+                      bool shownDialog = false)
     {
         Window root, parentOut, *children = nullptr;
         unsigned count = 0;
@@ -611,12 +630,15 @@ private:
             XTextProperty text;
             if (XGetWMName(x_, children[i], &text) && text.value) {
                 const char *title = reinterpret_cast<const char *>(text.value);
-                if (exact ? name == title : std::strstr(title, name.c_str()) != nullptr)
+                Window over = 0;
+                if ((exact ? name == title : std::strstr(title, name.c_str()) != nullptr) &&
+                    (!shownDialog || (Attributes(children[i]).map_state == IsViewable &&
+                                      XGetTransientForHint(x_, children[i], &over) && over != 0)))
                     found = children[i];
                 XFree(text.value);
             }
             if (!found)
-                found = FindWindow(children[i], name, exact);
+                found = FindWindow(children[i], name, exact, shownDialog);
         }
         if (children)
             XFree(children);
