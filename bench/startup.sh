@@ -192,23 +192,44 @@ int main(int argc, char **argv)
 C
 cc -O2 -o "$work/watch" "$work/watch.c" -lX11
 
+# The floors, one source: the bare floor is the least any GTK 3 program of
+# this shape costs. The start-up floor (START_UP_FLOOR) does only what the
+# game's fixed start-up order makes unavoidable: the mixer opened, a 400 x 300
+# splash picture shown and waited for until drawn, the menu bar, three
+# window-sized 32-bit views and a third of the face cache touched, then a
+# window whose first frame is a full-window picture made on the client side,
+# as the game's table is. Its "first picture" is the measure the game is held
+# to.
 cat > "$work/floor.c" <<'C'
 #include <gtk/gtk.h>
+#include <stdlib.h>
+#include <string.h>
+#ifdef START_UP_FLOOR
+#include <SDL.h>
+#include <SDL_mixer.h>
+#endif
+
+enum { kWidth = 1460, kHeight = 850, kFacesWidth = 1404, kFacesHeight = 1800 };
+
+/* The table's picture; none for the bare floor, which paints white. */
+static cairo_surface_t *frame;
 
 static gboolean paint(GtkWidget *area, cairo_t *cr, gpointer data)
 {
     (void)area;
     (void)data;
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    if (frame)
+        cairo_set_source_surface(cr, frame, 0, 0);
+    else
+        cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     return TRUE;
 }
 
-int main(int argc, char **argv)
+static GtkWidget *table_window(const char *title)
 {
-    gtk_init(&argc, &argv);
     GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "floor: deal of nothing");
+    gtk_window_set_title(GTK_WINDOW(window), title);
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget *bar = gtk_menu_bar_new();
     const char *menus[] = {"File", "Edit", "Options", "Game", "Statistics", "Help"};
@@ -220,52 +241,22 @@ int main(int argc, char **argv)
         gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
     }
     GtkWidget *area = gtk_drawing_area_new();
-    gtk_widget_set_size_request(area, 1460, 850);
+    gtk_widget_set_size_request(area, kWidth, kHeight);
     g_signal_connect(area, "draw", G_CALLBACK(paint), NULL);
     gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), area, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
-    gtk_widget_show_all(window);
-    gtk_main();
-    return 0;
+    return window;
 }
-C
-# shellcheck disable=SC2046
-cc -O2 -o "$work/floor" "$work/floor.c" $(pkg-config --cflags --libs gtk+-3.0)
 
-# The start-up floor: only what the game's fixed start-up order makes
-# unavoidable. The mixer opened, a 400 x 300 splash picture shown and waited
-# for until drawn, the menu bar, three window-sized 32-bit views and a third of
-# the face cache touched, then a window whose first frame is a full-window
-# picture made on the client side, as the game's table is. Its "first
-# picture" is the measure the game is held to.
-cat > "$work/startfloor.c" <<'C'
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <gtk/gtk.h>
-#include <stdlib.h>
-#include <string.h>
-
-enum { kWidth = 1460, kHeight = 850, kFacesWidth = 1404, kFacesHeight = 1800 };
-
-static cairo_surface_t *frame;
-
+#ifdef START_UP_FLOOR
 static gboolean drawn(GtkWidget *widget, cairo_t *cr, gpointer flag)
 {
     (void)widget;
     (void)cr;
     *(gboolean *)flag = TRUE;
     return FALSE;
-}
-
-static gboolean paint(GtkWidget *area, cairo_t *cr, gpointer data)
-{
-    (void)area;
-    (void)data;
-    cairo_set_source_surface(cr, frame, 0, 0);
-    cairo_paint(cr);
-    return TRUE;
 }
 
 /* Kept where the compiler cannot tell it is never read, as the game keeps
@@ -302,18 +293,7 @@ int main(int argc, char **argv)
     while (!splashDrawn)
         g_main_context_iteration(NULL, TRUE);
 
-    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "start-up floor: deal of nothing");
-    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    GtkWidget *bar = gtk_menu_bar_new();
-    const char *menus[] = {"File", "Edit", "Options", "Game", "Statistics", "Help"};
-    for (unsigned i = 0; i < G_N_ELEMENTS(menus); ++i) {
-        GtkWidget *item = gtk_menu_item_new_with_label(menus[i]);
-        GtkWidget *menu = gtk_menu_new();
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_menu_item_new_with_label("Item"));
-        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
-        gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
-    }
+    GtkWidget *window = table_window("start-up floor: deal of nothing");
     for (int i = 0; i < 3; ++i)
         touch(i, (size_t)kWidth * kHeight * 4);
     touch(3, (size_t)kFacesWidth * kFacesHeight * 4 / 3);
@@ -330,13 +310,6 @@ int main(int argc, char **argv)
     cairo_fill(cr);
     cairo_destroy(cr);
 
-    GtkWidget *area = gtk_drawing_area_new();
-    gtk_widget_set_size_request(area, kWidth, kHeight);
-    g_signal_connect(area, "draw", G_CALLBACK(paint), NULL);
-    gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), area, TRUE, TRUE, 0);
-    gtk_container_add(GTK_CONTAINER(window), box);
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     gtk_widget_destroy(splash);
     gtk_widget_show_all(window);
     gtk_main();
@@ -344,9 +317,20 @@ int main(int argc, char **argv)
     SDL_Quit();
     return 0;
 }
+#else
+int main(int argc, char **argv)
+{
+    gtk_init(&argc, &argv);
+    gtk_widget_show_all(table_window("floor: deal of nothing"));
+    gtk_main();
+    return 0;
+}
+#endif
 C
 # shellcheck disable=SC2046
-cc -O2 -o "$work/startfloor" "$work/startfloor.c" $(pkg-config --cflags --libs gtk+-3.0 sdl2 SDL2_mixer)
+cc -O2 -o "$work/floor" "$work/floor.c" $(pkg-config --cflags --libs gtk+-3.0)
+# shellcheck disable=SC2046
+cc -O2 -DSTART_UP_FLOOR -o "$work/startfloor" "$work/floor.c" $(pkg-config --cflags --libs gtk+-3.0 sdl2 SDL2_mixer)
 
 # A screen on which size 7 (1460 x 850) fits.
 mkfifo "$work/display"
