@@ -52,7 +52,7 @@ suites=(
   "http://deb.debian.org/debian trixie"
   "http://deb.debian.org/debian-security trixie-security"
 )
-tools=(meson ninja cmake autoreconf autopoint libtoolize msgfmt pkg-config dpkg-source apt-get gcc g++ xz bzip2)
+tools=(meson ninja python3 cmake autoreconf autopoint libtoolize msgfmt pkg-config dpkg-source apt-get gcc g++ xz bzip2)
 
 fail() {
   echo "static-prefix: $*" >&2
@@ -162,6 +162,20 @@ fetch_sources() {
 
 src() { echo "$work/src/$1/tree"; }
 
+# The outputs, relative to meson build directory $1, of its installed
+# targets of type $2 and of the installed headers generated for them.
+meson_targets() {
+  meson introspect --targets "$1" | python3 -c '
+import json, os, sys
+build, kind = sys.argv[1], sys.argv[2]
+for t in json.load(sys.stdin):
+    if t["installed"] and (t["type"] == kind or
+                           (t["type"] == "custom" and any(f.endswith(".h") for f in t["filename"]))):
+        for f in t["filename"]:
+            print(os.path.relpath(f, build))
+' "$1" "$2"
+}
+
 meson_build() {
   local name=$1
   shift
@@ -172,8 +186,10 @@ meson_build() {
   rm -rf "$dir/_build"
   meson setup "$dir/_build" "$dir" --prefix="$prefix" --libdir=lib --buildtype=release \
     -Ddefault_library=static --wrap-mode=nodownload "$@"
-  ninja -C "$dir/_build" -j "$jobs"
-  ninja -C "$dir/_build" install
+  # The libraries and the headers made for them, and their development
+  # files alone: no tools, translations or data.
+  ninja -C "$dir/_build" -j "$jobs" $(meson_targets "$dir/_build" "static library")
+  meson install -C "$dir/_build" --no-rebuild --tags devel
   mark_done "$name"
 }
 
@@ -226,7 +242,7 @@ build_pulse() {
     -Dsamplerate=disabled -Dsoxr=disabled -Dspeex=disabled -Dsystemd=disabled -Dtcpwrap=disabled \
     -Dudev=disabled -Dvalgrind=disabled -Dx11=disabled -Dwebrtc-aec=disabled -Dbashcompletiondir=no \
     -Dzshcompletiondir=no
-  ninja -C "$b" -j "$jobs"
+  ninja -C "$b" -j "$jobs" $(meson_targets "$b" "shared library")
   rm -f "$prefix/lib/libpulse.a"
   ar rcs "$prefix/lib/libpulse.a" "$b"/src/libpulsecommon-*.so*.p/*.o "$b"/src/pulse/libpulse.so*.p/*.o \
     "$b"/src/pulse/libpulse-simple.so*.p/*.o
@@ -359,6 +375,7 @@ fix_pkgconfig
 
 # The compiled GSettings schemas the toolkit's dialogs read.
 mkdir -p "$prefix/share/glib-2.0/schemas"
+cp "$(src gtk+3.0)"/gtk/org.gtk.*.gschema.xml "$prefix/share/glib-2.0/schemas/"
 glib-compile-schemas "$prefix/share/glib-2.0/schemas"
 
 rm -rf "$work"
