@@ -18,7 +18,6 @@ std::set<int16_t> sMissingPicturesReported;
 constexpr guint kIdleIntervalMs = 50;
 constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
 const char *const kChildSizeData = "kpl-child-size";
-const char *const kListPercentData = "kpl-list-percents";
 const char *const kChosenHandlerData = "kpl-chosen-handler";
 
 GtkAlign AlignOf(float a)
@@ -50,26 +49,6 @@ void RunIndexHandler(GtkComboBox *combo, gpointer data)
         handler(gtk_combo_box_get_active(combo));
 }
 
-int FirstSelectedRow(GtkTreeSelection *selection)
-{
-    GtkTreeModel *model = nullptr;
-    GList *rows = gtk_tree_selection_get_selected_rows(selection, &model);
-    int row = -1;
-    if (rows) {
-        const gint *indices = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(rows->data));
-        if (indices)
-            row = indices[0];
-    }
-    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
-    return row;
-}
-
-void RunRowHandler(GtkTreeSelection *selection, gpointer data)
-{
-    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
-        handler(FirstSelectedRow(selection));
-}
-
 GtkPolicyType PolicyOf(KPLScrollBar bar)
 {
     switch (bar) {
@@ -90,27 +69,6 @@ void FollowActive(GtkToggleButton *button, gpointer flag)
 void ToggleFlagOf(GtkWidget *, gpointer flag)
 {
     KPLToggleFlag(static_cast<int32_t *>(flag));
-}
-
-// The columns of a list follow its scrolled window's width in fixed shares.
-void SizeListColumns(GtkWidget *, GdkRectangle *allocation, gpointer list)
-{
-    auto *percents = static_cast<std::vector<int> *>(g_object_get_data(G_OBJECT(list), kListPercentData));
-    if (!percents)
-        return;
-    for (guint i = 0; i < percents->size(); ++i) {
-        GtkTreeViewColumn *column = gtk_tree_view_get_column(GTK_TREE_VIEW(list), static_cast<gint>(i));
-        if (!column)
-            break;
-        const int width = allocation->width * (*percents)[i] / 100;
-        if (width > 0 && gtk_tree_view_column_get_fixed_width(column) != width)
-            gtk_tree_view_column_set_fixed_width(column, width);
-    }
-}
-
-void DeletePercents(gpointer data)
-{
-    delete static_cast<std::vector<int> *>(data);
 }
 
 // Lets the toolkit finish the dialog's disappearance without waiting for an
@@ -503,74 +461,10 @@ void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place,
     Place(key, scrolled, place);
 }
 
-void KPLDialog::AddList(const std::string &key, const KPLPlace &place, const std::vector<std::string> &titles,
-                        const std::vector<int> &widthPercents)
-{
-    if (!fWindow || titles.empty())
-        return;
-    std::vector<GType> types(titles.size(), G_TYPE_STRING);
-    GtkListStore *store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
-    GtkWidget *list = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-    g_object_unref(store);
-    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(list), TRUE);
-    for (size_t i = 0; i < titles.size(); ++i) {
-        GtkTreeViewColumn *column = gtk_tree_view_column_new_with_attributes(
-            KPLValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
-        if (i < widthPercents.size())
-            gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
-        gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
-    }
-    g_object_set_data_full(G_OBJECT(list), kListPercentData, new std::vector<int>(widthPercents), DeletePercents);
-    GtkWidget *parent = Widget(place.parent);
-    Place(key, list, place);
-    if (parent && Widget(key) == list)
-        g_signal_connect_object(parent, "size-allocate", G_CALLBACK(SizeListColumns), list, static_cast<GConnectFlags>(0));
-}
-
-void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::string> &cells)
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list)
-        return;
-    GtkListStore *store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(list)));
-    const gint columns = gtk_tree_model_get_n_columns(GTK_TREE_MODEL(store));
-    GtkTreeIter row;
-    gtk_list_store_append(store, &row);
-    for (gint i = 0; i < columns && static_cast<size_t>(i) < cells.size(); ++i)
-        gtk_list_store_set(store, &row, i, KPLValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
-}
-
-void KPLDialog::SelectListRow(const std::string &key, int row)
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list || row < 0)
-        return;
-    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
-    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), path);
-    gtk_tree_path_free(path);
-}
-
 void KPLDialog::ForgetIndexHandlers()
 {
     for (auto &handler : fIndexHandlers)
         *handler = nullptr;
-}
-
-int KPLDialog::SelectedListRow(const std::string &key) const
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list)
-        return -1;
-    return FirstSelectedRow(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)));
-}
-
-void KPLDialog::OnListRowSelected(const std::string &key, std::function<void(int)> selected)
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list)
-        return;
-    g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed", G_CALLBACK(RunRowHandler),
-                     KeepIndexHandler(std::move(selected)));
 }
 
 int32_t KPLDialog::RunModal()
