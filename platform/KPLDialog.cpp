@@ -186,7 +186,14 @@ GtkWidget *KPLDialog::WidgetOf(const std::string &key, unsigned long type) const
 {
     static_assert(sizeof(GType) == sizeof type);
     GtkWidget *w = Widget(key);
-    return w && G_TYPE_CHECK_INSTANCE_TYPE(w, type) ? w : nullptr;
+    if (w && G_TYPE_CHECK_INSTANCE_TYPE(w, type))
+        return w;
+    // Asking a live dialog for a child it does not have is a fault of the
+    // code that built it.
+    if (fWindow)
+        g_critical("The dialog %s has no %s under the key %s%s", fKey.c_str(), g_type_name(type), key.c_str(),
+                   w ? " (another kind of widget is)" : "");
+    return nullptr;
 }
 
 std::string KPLDialog::LabelText(const std::string &key) const
@@ -200,8 +207,8 @@ std::string KPLDialog::LabelText(const std::string &key) const
 void KPLDialog::Place(const std::string &key, GtkWidget *child, const KPLPlace &place)
 {
     g_object_ref_sink(child);
-    GtkWidget *parent = WidgetOf(place.parent, GTK_TYPE_CONTAINER);
-    if (!parent) {
+    GtkWidget *parent = Widget(place.parent);
+    if (!parent || !GTK_IS_CONTAINER(parent)) {
         g_warning("The dialog %s has no container %s for %s", fKey.c_str(), place.parent.c_str(), key.c_str());
         gtk_widget_destroy(child);
         g_object_unref(child);
@@ -371,7 +378,10 @@ void KPLDialog::AddRadioButton(const std::string &key, const KPLPlace &place, co
 {
     if (!fWindow)
         return;
-    GtkWidget *member = group.empty() ? nullptr : WidgetOf(group, GTK_TYPE_RADIO_BUTTON);
+    // The first button of a group names a group that does not exist yet.
+    GtkWidget *member = group.empty() ? nullptr : Widget(group);
+    if (member && !GTK_IS_RADIO_BUTTON(member))
+        member = nullptr;
     GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(member ? GTK_RADIO_BUTTON(member) : nullptr,
                                                                    KPLValidText(label).c_str());
     gtk_widget_set_can_focus(radio, FALSE);
