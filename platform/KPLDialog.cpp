@@ -6,6 +6,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
+#include "KPLDialogHandlers.h"
 #include "KPLImage.h"
 #include "KPLWindow.h"
 
@@ -19,6 +20,7 @@ constexpr guint kIdleIntervalMs = 50;
 constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
 const char *const kChildSizeData = "kpl-child-size";
 const char *const kChosenHandlerData = "kpl-chosen-handler";
+const char *const kClickedHandlerData = "kpl-clicked-handler";
 
 GtkAlign AlignOf(float a)
 {
@@ -36,17 +38,11 @@ gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
     return FALSE;
 }
 
-void RunClickHandler(GtkWidget *, gpointer data)
-{
-    (*static_cast<std::function<void()> *>(data))();
-}
-
-// A handler is emptied when its dialog closes: the toolkit may still report
-// changes while it takes the widgets down.
+// The toolkit may still report changes while it takes the widgets down.
 void RunIndexHandler(GtkComboBox *combo, gpointer data)
 {
-    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
-        handler(gtk_combo_box_get_active(combo));
+    if (!gtk_widget_in_destruction(GTK_WIDGET(combo)))
+        (*static_cast<std::function<void(int)> *>(data))(gtk_combo_box_get_active(combo));
 }
 
 GtkPolicyType PolicyOf(KPLScrollBar bar)
@@ -145,7 +141,6 @@ KPLDialog::~KPLDialog()
     if (fDelaySource)
         g_source_remove(fDelaySource);
     if (fWindow) {
-        ForgetIndexHandlers();
         g_signal_handlers_disconnect_by_data(fWindow, this);
         gtk_widget_destroy(fWindow);
         g_object_unref(std::exchange(fWindow, nullptr));
@@ -342,11 +337,6 @@ void KPLDialog::SetTooltip(const std::string &key, const std::string &text)
         gtk_widget_set_tooltip_text(w, KPLValidText(text).c_str());
 }
 
-std::function<void(int)> *KPLDialog::KeepIndexHandler(std::function<void(int)> handler)
-{
-    return fIndexHandlers.emplace_back(std::make_unique<std::function<void(int)>>(std::move(handler))).get();
-}
-
 void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const std::vector<std::string> &items,
                             int active, std::function<void(int)> chosen)
 {
@@ -356,8 +346,7 @@ void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const
     for (const std::string &item : items)
         gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), KPLValidText(item).c_str());
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
-    std::function<void(int)> *handler = KeepIndexHandler(std::move(chosen));
-    g_object_set_data(G_OBJECT(combo), kChosenHandlerData, handler);
+    auto *handler = KPLKeepOn(combo, kChosenHandlerData, std::function<void(int)>(std::move(chosen)));
     g_signal_connect(combo, "changed", G_CALLBACK(RunIndexHandler), handler);
     Place(key, combo, place);
 }
@@ -409,8 +398,8 @@ void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const s
     // The toolkit would activate a focused button on a key press; only the
     // dialog's key release may answer.
     gtk_widget_set_can_focus(button, FALSE);
-    auto &handler = fClickHandlers.emplace_back(std::make_unique<std::function<void()>>(std::move(clicked)));
-    g_signal_connect(button, "clicked", G_CALLBACK(RunClickHandler), handler.get());
+    g_signal_connect(button, "clicked", G_CALLBACK(KPLRunHandler),
+                     KPLKeepOn(button, kClickedHandlerData, std::function<void()>(std::move(clicked))));
     Place(key, button, place);
     if (width >= 0 || height >= 0)
         gtk_widget_set_size_request(button, width, height);
@@ -471,12 +460,6 @@ void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place,
     Place(key, scrolled, place);
 }
 
-void KPLDialog::ForgetIndexHandlers()
-{
-    for (auto &handler : fIndexHandlers)
-        *handler = nullptr;
-}
-
 int32_t KPLDialog::RunModal()
 {
     if (!fWindow)
@@ -499,7 +482,6 @@ int32_t KPLDialog::RunModal()
     if (fDelaySource)
         g_source_remove(std::exchange(fDelaySource, 0u));
     const int32_t result = fResult;
-    ForgetIndexHandlers();
     g_signal_handlers_disconnect_by_data(fWindow, this);
     gtk_widget_destroy(fWindow);
     g_object_unref(std::exchange(fWindow, nullptr));

@@ -263,8 +263,6 @@ private:
     void Place(const std::string &key, GtkWidget *child, const KPLPlace &place);
     // The picture of `pictureId` as the toolkit wants it, or null.
     GdkPixbuf *PictureOf(int16_t pictureId, bool withMask) const;
-    std::function<void(int)> *KeepIndexHandler(std::function<void(int)> handler);
-    void ForgetIndexHandlers();
     void EnableInput();
     void Answer(KPLKeyAnswer answer);
 
@@ -280,10 +278,7 @@ private:
     GtkWidget *fWindow = nullptr; // owned: one reference, destroyed with the dialog
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
     uint32_t fPressedKey = 0; // the answering key whose press came last
-    std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
-    std::vector<std::unique_ptr<std::function<void(double)>>> fValueHandlers;
     std::function<void(bool)> fClosing;
-    std::vector<std::unique_ptr<std::function<void(int)>>> fIndexHandlers;
     bool fMissingPictureEmpty = false;
     std::function<void(KPLKeyAnswer)> fAnswered; // set while open without a modal loop
     uint32_t fInputDelay = 0;

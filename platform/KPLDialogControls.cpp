@@ -1,15 +1,11 @@
 // The dialog kit's editable controls: check boxes with their own handler,
 // text entries, sliders and arrow buttons.
 #include "KPLDialog.h"
+#include "KPLDialogHandlers.h"
 
 #include <gtk/gtk.h>
 
 namespace {
-
-void RunHandler(GtkWidget *, gpointer data)
-{
-    (*static_cast<std::function<void()> *>(data))();
-}
 
 void RunValueHandler(GtkRange *range, gpointer data)
 {
@@ -26,8 +22,8 @@ void KPLDialog::AddCheckButton(const std::string &key, const KPLPlace &place, co
     GtkWidget *check = gtk_check_button_new_with_label(KPLValidText(label).c_str());
     gtk_widget_set_can_focus(check, FALSE);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), active);
-    auto &handler = fClickHandlers.emplace_back(std::make_unique<std::function<void()>>(std::move(toggled)));
-    g_signal_connect(check, "toggled", G_CALLBACK(RunHandler), handler.get());
+    g_signal_connect(check, "toggled", G_CALLBACK(KPLRunHandler),
+                     KPLKeepOn(check, "kpl-toggled-handler", std::function<void()>(std::move(toggled))));
     Place(key, check, place);
 }
 
@@ -59,8 +55,8 @@ void KPLDialog::AddSlider(const std::string &key, const KPLPlace &place, double 
     gtk_scale_set_digits(GTK_SCALE(scale), 0);
     gtk_widget_set_can_focus(scale, FALSE);
     gtk_range_set_value(GTK_RANGE(scale), value);
-    auto &handler = fValueHandlers.emplace_back(std::make_unique<std::function<void(double)>>(std::move(changed)));
-    g_signal_connect(scale, "value-changed", G_CALLBACK(RunValueHandler), handler.get());
+    g_signal_connect(scale, "value-changed", G_CALLBACK(RunValueHandler),
+                     KPLKeepOn(scale, "kpl-value-handler", std::function<void(double)>(std::move(changed))));
     Place(key, scale, place);
 }
 

@@ -212,7 +212,7 @@ void Build(Chooser &c, int16_t playerType, const std::string &playerName)
     {
         d.AddScrolledPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), kListHeight);
         d.AddList(page.list, {.parent = page.scrolled},
-                  {.columns = {{.kind = KPLListColumnKind::kPicture}, {}},
+                  {.columns = {{.kind = KPLListColumnKind::kPicture, .title = "", .widthPercent = -1}, {}},
                    .pictureWidth = kSwatchSize,
                    .pictureHeight = kSwatchSize});
     }

@@ -34,7 +34,7 @@ constexpr KPLColor kMissingCDSong{65535, 0, 0};
 // take a colour.
 KPLList SongList(bool reorderable)
 {
-    return {.columns = {{}, {.kind = KPLListColumnKind::kTextColor}}, .multiple = true, .reorderable = reorderable};
+    return {.columns = {{}, {.kind = KPLListColumnKind::kTextColor, .title = "", .widthPercent = -1}}, .multiple = true, .reorderable = reorderable};
 }
 
 const char *const kIsPlaying = "isplaying";
