@@ -7,6 +7,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
+#include "KPLDialogHandlers.h"
 #include "KPLImage.h"
 #include "KPLScreenFit.h"
 #include "KPLWindow.h"
@@ -25,8 +26,8 @@ constexpr int kLabelWrapChars = 60;
 constexpr int kScrollBarRoom = 20;
 constexpr int kChildSizeWidth = 0, kChildSizeHeight = 1;
 const char *const kChildSizeData = "kpl-child-size";
-const char *const kListPercentData = "kpl-list-percents";
 const char *const kChosenHandlerData = "kpl-chosen-handler";
+const char *const kClickedHandlerData = "kpl-clicked-handler";
 
 GtkAlign AlignOf(float a)
 {
@@ -44,37 +45,11 @@ gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
     return FALSE;
 }
 
-void RunClickHandler(GtkWidget *, gpointer data)
-{
-    (*static_cast<std::function<void()> *>(data))();
-}
-
-// A handler is emptied when its dialog closes: the toolkit may still report
-// changes while it takes the widgets down.
+// The toolkit may still report changes while it takes the widgets down.
 void RunIndexHandler(GtkComboBox *combo, gpointer data)
 {
-    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
-        handler(gtk_combo_box_get_active(combo));
-}
-
-int FirstSelectedRow(GtkTreeSelection *selection)
-{
-    GtkTreeModel *model = nullptr;
-    GList *rows = gtk_tree_selection_get_selected_rows(selection, &model);
-    int row = -1;
-    if (rows) {
-        const gint *indices = gtk_tree_path_get_indices(static_cast<GtkTreePath *>(rows->data));
-        if (indices)
-            row = indices[0];
-    }
-    g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
-    return row;
-}
-
-void RunRowHandler(GtkTreeSelection *selection, gpointer data)
-{
-    if (auto &handler = *static_cast<std::function<void(int)> *>(data))
-        handler(FirstSelectedRow(selection));
+    if (!gtk_widget_in_destruction(GTK_WIDGET(combo)))
+        (*static_cast<std::function<void(int)> *>(data))(gtk_combo_box_get_active(combo));
 }
 
 GtkPolicyType PolicyOf(KPLScrollBar bar)
@@ -97,27 +72,6 @@ void FollowActive(GtkToggleButton *button, gpointer flag)
 void ToggleFlagOf(GtkWidget *, gpointer flag)
 {
     KPLToggleFlag(static_cast<int32_t *>(flag));
-}
-
-// The columns of a list follow its scrolled window's width in fixed shares.
-void SizeListColumns(GtkWidget *, GdkRectangle *allocation, gpointer list)
-{
-    auto *percents = static_cast<std::vector<int> *>(g_object_get_data(G_OBJECT(list), kListPercentData));
-    if (!percents)
-        return;
-    for (guint i = 0; i < percents->size(); ++i) {
-        GtkTreeViewColumn *column = gtk_tree_view_get_column(GTK_TREE_VIEW(list), static_cast<gint>(i));
-        if (!column)
-            break;
-        const int width = allocation->width * (*percents)[i] / 100;
-        if (width > 0 && gtk_tree_view_column_get_fixed_width(column) != width)
-            gtk_tree_view_column_set_fixed_width(column, width);
-    }
-}
-
-void DeletePercents(gpointer data)
-{
-    delete static_cast<std::vector<int> *>(data);
 }
 
 // Lets the toolkit finish the dialog's disappearance without waiting for an
@@ -196,7 +150,6 @@ KPLDialog::~KPLDialog()
     if (fDelaySource)
         g_source_remove(fDelaySource);
     if (fWindow) {
-        ForgetIndexHandlers();
         g_signal_handlers_disconnect_by_data(fWindow, this);
         gtk_widget_destroy(fWindow);
         g_object_unref(std::exchange(fWindow, nullptr));
@@ -237,7 +190,14 @@ GtkWidget *KPLDialog::WidgetOf(const std::string &key, unsigned long type) const
 {
     static_assert(sizeof(GType) == sizeof type);
     GtkWidget *w = Widget(key);
-    return w && G_TYPE_CHECK_INSTANCE_TYPE(w, type) ? w : nullptr;
+    if (w && G_TYPE_CHECK_INSTANCE_TYPE(w, type))
+        return w;
+    // Asking a live dialog for a child it does not have is a fault of the
+    // code that built it.
+    if (fWindow)
+        g_critical("The dialog %s has no %s under the key %s%s", fKey.c_str(), g_type_name(type), key.c_str(),
+                   w ? " (another kind of widget is)" : "");
+    return nullptr;
 }
 
 std::string KPLDialog::LabelText(const std::string &key) const
@@ -251,8 +211,8 @@ std::string KPLDialog::LabelText(const std::string &key) const
 void KPLDialog::Place(const std::string &key, GtkWidget *child, const KPLPlace &place)
 {
     g_object_ref_sink(child);
-    GtkWidget *parent = WidgetOf(place.parent, GTK_TYPE_CONTAINER);
-    if (!parent) {
+    GtkWidget *parent = Widget(place.parent);
+    if (!parent || !GTK_IS_CONTAINER(parent)) {
         g_warning("The dialog %s has no container %s for %s", fKey.c_str(), place.parent.c_str(), key.c_str());
         gtk_widget_destroy(child);
         g_object_unref(child);
@@ -390,11 +350,6 @@ void KPLDialog::SetTooltip(const std::string &key, const std::string &text)
         gtk_widget_set_tooltip_text(w, KPLValidText(text).c_str());
 }
 
-std::function<void(int)> *KPLDialog::KeepIndexHandler(std::function<void(int)> handler)
-{
-    return fIndexHandlers.emplace_back(std::make_unique<std::function<void(int)>>(std::move(handler))).get();
-}
-
 void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const std::vector<std::string> &items,
                             int active, std::function<void(int)> chosen)
 {
@@ -404,8 +359,7 @@ void KPLDialog::AddComboBox(const std::string &key, const KPLPlace &place, const
     for (const std::string &item : items)
         gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), KPLValidText(item).c_str());
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
-    std::function<void(int)> *handler = KeepIndexHandler(std::move(chosen));
-    g_object_set_data(G_OBJECT(combo), kChosenHandlerData, handler);
+    auto *handler = KPLKeepOn(combo, kChosenHandlerData, std::function<void(int)>(std::move(chosen)));
     g_signal_connect(combo, "changed", G_CALLBACK(RunIndexHandler), handler);
     Place(key, combo, place);
 }
@@ -426,7 +380,10 @@ void KPLDialog::AddRadioButton(const std::string &key, const KPLPlace &place, co
 {
     if (!fWindow)
         return;
-    GtkWidget *member = group.empty() ? nullptr : WidgetOf(group, GTK_TYPE_RADIO_BUTTON);
+    // The first button of a group names a group that does not exist yet.
+    GtkWidget *member = group.empty() ? nullptr : Widget(group);
+    if (member && !GTK_IS_RADIO_BUTTON(member))
+        member = nullptr;
     GtkWidget *radio = gtk_radio_button_new_with_label_from_widget(member ? GTK_RADIO_BUTTON(member) : nullptr,
                                                                    KPLValidText(label).c_str());
     gtk_widget_set_can_focus(radio, FALSE);
@@ -454,8 +411,8 @@ void KPLDialog::AddButton(const std::string &key, const KPLPlace &place, const s
     // The toolkit would activate a focused button on a key press; only the
     // dialog's key release may answer.
     gtk_widget_set_can_focus(button, FALSE);
-    auto &handler = fClickHandlers.emplace_back(std::make_unique<std::function<void()>>(std::move(clicked)));
-    g_signal_connect(button, "clicked", G_CALLBACK(RunClickHandler), handler.get());
+    g_signal_connect(button, "clicked", G_CALLBACK(KPLRunHandler),
+                     KPLKeepOn(button, kClickedHandlerData, std::function<void()>(std::move(clicked))));
     Place(key, button, place);
     if (width >= 0 || height >= 0)
         gtk_widget_set_size_request(button, width, height);
@@ -516,76 +473,6 @@ void KPLDialog::AddScrolledWindow(const std::string &key, const KPLPlace &place,
     Place(key, scrolled, place);
 }
 
-void KPLDialog::AddList(const std::string &key, const KPLPlace &place, const std::vector<std::string> &titles,
-                        const std::vector<int> &widthPercents)
-{
-    if (!fWindow || titles.empty())
-        return;
-    std::vector<GType> types(titles.size(), G_TYPE_STRING);
-    GtkListStore *store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
-    GtkWidget *list = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-    g_object_unref(store);
-    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(list), TRUE);
-    for (size_t i = 0; i < titles.size(); ++i) {
-        GtkTreeViewColumn *column = gtk_tree_view_column_new_with_attributes(
-            KPLValidText(titles[i]).c_str(), gtk_cell_renderer_text_new(), "text", static_cast<gint>(i), nullptr);
-        if (i < widthPercents.size())
-            gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
-        gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
-    }
-    g_object_set_data_full(G_OBJECT(list), kListPercentData, new std::vector<int>(widthPercents), DeletePercents);
-    GtkWidget *parent = Widget(place.parent);
-    Place(key, list, place);
-    if (parent && Widget(key) == list)
-        g_signal_connect_object(parent, "size-allocate", G_CALLBACK(SizeListColumns), list, static_cast<GConnectFlags>(0));
-}
-
-void KPLDialog::AppendListRow(const std::string &key, const std::vector<std::string> &cells)
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list)
-        return;
-    GtkListStore *store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(list)));
-    const gint columns = gtk_tree_model_get_n_columns(GTK_TREE_MODEL(store));
-    GtkTreeIter row;
-    gtk_list_store_append(store, &row);
-    for (gint i = 0; i < columns && static_cast<size_t>(i) < cells.size(); ++i)
-        gtk_list_store_set(store, &row, i, KPLValidText(cells[static_cast<size_t>(i)]).c_str(), -1);
-}
-
-void KPLDialog::SelectListRow(const std::string &key, int row)
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list || row < 0)
-        return;
-    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
-    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), path);
-    gtk_tree_path_free(path);
-}
-
-void KPLDialog::ForgetIndexHandlers()
-{
-    for (auto &handler : fIndexHandlers)
-        *handler = nullptr;
-}
-
-int KPLDialog::SelectedListRow(const std::string &key) const
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list)
-        return -1;
-    return FirstSelectedRow(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)));
-}
-
-void KPLDialog::OnListRowSelected(const std::string &key, std::function<void(int)> selected)
-{
-    GtkWidget *list = WidgetOf(key, GTK_TYPE_TREE_VIEW);
-    if (!list)
-        return;
-    g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed", G_CALLBACK(RunRowHandler),
-                     KeepIndexHandler(std::move(selected)));
-}
-
 void KPLDialog::FitToScreen()
 {
     const KPLRect area = KPLWorkArea();
@@ -639,7 +526,6 @@ int32_t KPLDialog::RunModal()
     if (fDelaySource)
         g_source_remove(std::exchange(fDelaySource, 0u));
     const int32_t result = fResult;
-    ForgetIndexHandlers();
     g_signal_handlers_disconnect_by_data(fWindow, this);
     gtk_widget_destroy(fWindow);
     g_object_unref(std::exchange(fWindow, nullptr));

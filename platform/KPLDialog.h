@@ -32,7 +32,7 @@ KPLKeyAnswer KPLDialogKeyAnswer(KPLDialogKeys keys, uint32_t keyValue);
 
 // A text as the toolkit can show it: bytes that are not UTF-8 replaced.
 std::string KPLValidText(const std::string &text);
-// The texts of a list's rows (the first column), in order.
+// The first texts of a list's rows, in order.
 std::vector<std::string> KPLListRows(GtkWidget *list);
 
 // The shared check-box handler: 0 becomes 1, any other value 0.
@@ -64,6 +64,39 @@ struct KPLPlace {
 
 // Object data of a picture widget: its picture id.
 inline constexpr const char *kKPLPictureIdData = "kpl-picture-id";
+
+// What a column of a list shows.
+enum class KPLListColumnKind : uint8_t {
+    kText,      // a text
+    kPicture,   // a picture of the list's picture size (an empty square when a row has none)
+    kTextColor, // no cell of its own: the colour of the row's texts
+};
+
+struct KPLListColumn {
+    KPLListColumnKind kind = KPLListColumnKind::kText;
+    std::string title;
+    // Per cent of the list's width once it has one; negative: its own width.
+    int widthPercent = -1;
+};
+
+// A list. One with a picture column is a column of rows the keyboard focus
+// follows (the rows scroll into view); others are tables of text.
+struct KPLList {
+    std::vector<KPLListColumn> columns;
+    bool titles = false;      // the column titles are shown
+    bool multiple = false;    // several rows can be selected
+    bool reorderable = false; // rows can be dragged to a new place
+    int16_t pictureWidth = 0;
+    int16_t pictureHeight = 0;
+};
+
+// The cells of a row: the texts of the text columns in order, the picture
+// and the text colour of those columns (null: none, the usual colour).
+struct KPLListRow {
+    std::vector<std::string> texts;
+    const KPLPixels *picture = nullptr;
+    const KPLColor *color = nullptr;
+};
 
 enum class KPLDialogKind : uint8_t {
     kDialog, // a framed dialog window
@@ -128,17 +161,23 @@ public:
     void AddScrolledWindow(const std::string &key, const KPLPlace &place, int16_t width,
                            int16_t height, KPLScrollBar horizontal = KPLScrollBar::kAlways,
                            KPLScrollBar vertical = KPLScrollBar::kAlways);
-    // A list of text rows under column titles; the columns take the given
-    // per cent of the list's width once it has one.
-    void AddList(const std::string &key, const KPLPlace &place,
-                 const std::vector<std::string> &titles, const std::vector<int> &widthPercents);
-    void AppendListRow(const std::string &key, const std::vector<std::string> &cells);
-    void SelectListRow(const std::string &key, int row);
-    // The first selected row of a list, -1 when none.
-    int SelectedListRow(const std::string &key) const;
-    // Runs `selected` with the first selected row (-1 none) whenever the
-    // selection of the list changes.
-    void OnListRowSelected(const std::string &key, std::function<void(int)> selected);
+    // A list of rows, each with the cells its columns say (see KPLList).
+    void AddList(const std::string &key, const KPLPlace &place, const KPLList &list);
+    // Puts a row before `row` (at the end when row is negative or past it).
+    void InsertRow(const std::string &key, int row, const KPLListRow &cells);
+    void AppendRow(const std::string &key, const KPLListRow &cells) { InsertRow(key, -1, cells); }
+    void RemoveRow(const std::string &key, int row);
+    // The first text of every row, in order.
+    std::vector<std::string> ListRows(const std::string &key) const;
+    // Selects the row alone; -1 clears the selection. A list of pictures
+    // also gives the row the keyboard focus.
+    void Select(const std::string &key, int row);
+    // The selected rows in list order.
+    std::vector<int> Selected(const std::string &key) const;
+    // Runs `selected` with the row the player moved to: in a list of several
+    // selected rows the row of the cursor (nothing while there is none), in
+    // any other the selected row, -1 when the selection is cleared.
+    void OnSelect(const std::string &key, std::function<void(int row)> selected);
 
     // A drop-down list of texts showing item `active`; the player's choice
     // of another item (by the pointer, or by the arrow keys while it has
@@ -180,39 +219,15 @@ public:
     void SetNumber(const std::string &key, const char *name, int value);
     int Number(const std::string &key, const char *name) const;
 
-    // Rows of text: a list of one column without a title, in which several
-    // rows can be selected (and dragged to a new place when reorderable).
-    // `selected` gets the row the player just selected.
-    void AddTextList(const std::string &key, const KPLPlace &place, bool reorderable,
-                     std::function<void(int row)> selected);
-    // Puts a row before `row` (at the end when row is negative or past it).
-    void InsertListRow(const std::string &key, int row, const std::string &text, const KPLColor *color = nullptr);
-    void RemoveListRow(const std::string &key, int row);
-    std::vector<std::string> ListRows(const std::string &key) const;
-    // The selected rows in list order.
-    std::vector<int> SelectedListRows(const std::string &key) const;
-
-    // A notebook; its pages are added with AddPictureListPage.
+    // A notebook; its pages are added with AddScrolledPage.
     void AddNotebook(const std::string &key, const KPLPlace &place);
     // A page of the notebook under a tab label: a scrolled window (scroll
-    // bars when needed, at least `height` high) holding a single-selection
-    // list of picture rows that scrolls to the row with the focus.
-    void AddPictureListPage(const std::string &notebook, const std::string &scrolledKey,
-                            const std::string &tabKey, const std::string &tabText, const std::string &listKey,
-                            int16_t height);
+    // bars when needed, at least `height` high) for a single child.
+    void AddScrolledPage(const std::string &notebook, const std::string &scrolledKey, const std::string &tabKey,
+                         const std::string &tabText, int16_t height);
     void ShowPage(const std::string &notebook, int page);
     // `switched` runs with the number of every page the notebook turns to.
     void OnPageSwitch(const std::string &notebook, std::function<void(int page)> switched);
-    // A row of the list: the picture (none: an empty square of the size)
-    // beside the name, aligned left.
-    void AppendPictureRow(const std::string &list, const KPLPixels *picture, int16_t width, int16_t height,
-                          const std::string &name);
-    // Selects the row and gives it the keyboard focus; -1 clears the selection.
-    void SelectPictureRow(const std::string &list, int row);
-    int SelectedPictureRow(const std::string &list) const; // -1 for none
-    // `selected` runs with the selected row and its name, or with -1 and ""
-    // when the list's selection is cleared.
-    void OnPictureRowSelect(const std::string &list, std::function<void(int row, const std::string &name)> selected);
     // An area of width x height showing pixels from its top-left, or only its
     // background while it has none.
     void AddPixelArea(const std::string &key, const KPLPlace &place, int16_t width, int16_t height);
@@ -249,8 +264,6 @@ private:
     void Place(const std::string &key, GtkWidget *child, const KPLPlace &place);
     // The picture of `pictureId` as the toolkit wants it, or null.
     GdkPixbuf *PictureOf(int16_t pictureId, bool withMask) const;
-    std::function<void(int)> *KeepIndexHandler(std::function<void(int)> handler);
-    void ForgetIndexHandlers();
     void EnableInput();
     // A dialog larger than the work area shows its contents in a scrolled
     // window of the room there is.
@@ -269,10 +282,7 @@ private:
     GtkWidget *fWindow = nullptr; // owned: one reference, destroyed with the dialog
     KPLDialogKeys fKeys = KPLDialogKeys::kNone;
     uint32_t fPressedKey = 0; // the answering key whose press came last
-    std::vector<std::unique_ptr<std::function<void()>>> fClickHandlers;
-    std::vector<std::unique_ptr<std::function<void(double)>>> fValueHandlers;
     std::function<void(bool)> fClosing;
-    std::vector<std::unique_ptr<std::function<void(int)>>> fIndexHandlers;
     bool fMissingPictureEmpty = false;
     std::function<void(KPLKeyAnswer)> fAnswered; // set while open without a modal loop
     uint32_t fInputDelay = 0;

@@ -102,20 +102,21 @@ void ShowPreview()
 void AddRow(int32_t type, std::shared_ptr<KPLPixels> picture, const char *name)
 {
     const auto swatch = ComposeSwatch(picture.get(), type, kSwatchSize, kSwatchSize);
-    sChooser->dialog.AppendPictureRow(kPages[type - 1].list, swatch.get(), kSwatchSize, kSwatchSize, name);
+    sChooser->dialog.AppendRow(kPages[type - 1].list, {.texts = {name}, .picture = swatch.get()});
     sChooser->pictures[type].push_back(std::move(picture));
 }
 
-void RowSelected(int32_t type, int row, const std::string &name)
+void RowSelected(int32_t type, int row)
 {
     if (!sChooser)
         return;
+    const std::vector<std::string> names = sChooser->dialog.ListRows(kPages[type - 1].list);
     const auto &pictures = sChooser->pictures[type];
-    if (row < 0 || static_cast<size_t>(row) >= pictures.size()) {
+    if (row < 0 || static_cast<size_t>(row) >= pictures.size() || static_cast<size_t>(row) >= names.size()) {
         sChooser->selection.clear();
         sChooser->previewSource.reset();
     } else {
-        sChooser->selection = name.substr(0, 255);
+        sChooser->selection = names[static_cast<size_t>(row)].substr(0, 255);
         sChooser->previewSource = pictures[static_cast<size_t>(row)];
     }
     ShowPreview();
@@ -190,8 +191,13 @@ void Build(Chooser &c, int16_t playerType, const std::string &playerName)
     d.AddPicture("choosebackpix", {.parent = "table", .padding = 5, .column = 1, .row = 0}, kHeadingPicture);
     d.AddNotebook("notebook1", {.parent = "table", .expand = true, .fill = true, .padding = 5, .column = 0, .row = 1});
     for (const Page &page : kPages)
-        d.AddPictureListPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), page.list,
-                             kListHeight);
+    {
+        d.AddScrolledPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), kListHeight);
+        d.AddList(page.list, {.parent = page.scrolled},
+                  {.columns = {{.kind = KPLListColumnKind::kPicture, .title = "", .widthPercent = -1}, {}},
+                   .pictureWidth = kSwatchSize,
+                   .pictureHeight = kSwatchSize});
+    }
     d.AddBox("side", {.parent = "table", .padding = 5, .column = 1, .row = 1, .yAlign = 0.0f}, true, 5);
     d.AddPixelArea("preview_area", {.parent = "side"}, kPreviewWidth, kPreviewHeight);
     d.AddButtonBox("buttons", {.parent = "side", .atEnd = true}, KPLButtonBoxLayout::kSpread, 10, 20);
@@ -202,8 +208,7 @@ void Build(Chooser &c, int16_t playerType, const std::string &playerName)
     d.ShowPage("notebook1", sCurType - 1);
     d.OnPageSwitch("notebook1", PageSwitched);
     for (int32_t type = kBGPattern; type <= kBGRandom; ++type)
-        d.OnPictureRowSelect(kPages[type - 1].list,
-                             [type](int row, const std::string &name) { RowSelected(type, row, name); });
+        d.OnSelect(kPages[type - 1].list, [type](int row) { RowSelected(type, row); });
 
     for (int16_t type : {kBGPattern, kBGPicture, kBGGradient})
         for (int16_t i = 0; i < gBGManager.GetNumberOfBackgrounds(type); ++i) {
@@ -213,14 +218,14 @@ void Build(Chooser &c, int16_t playerType, const std::string &playerName)
                    info->fBGName);
         }
     if (playerType != kBGRandom && gBGManager.fOpenType == playerType)
-        d.SelectPictureRow(kPages[playerType - 1].list, gBGManager.fOpenIndex);
+        d.Select(kPages[playerType - 1].list, gBGManager.fOpenIndex);
 
     const std::string dice = PixmapDirectory();
     for (int16_t i = 0; i < CBackgroundManager::kNumRandomChoices; ++i) {
         const std::string &name = gBGManager.fRandomNames[static_cast<size_t>(i)];
         AddRow(kBGRandom, ReadPicture(dice + kDiceFiles[i]), name.c_str());
         if (playerType == kBGRandom && name == playerName)
-            d.SelectPictureRow(kPages[kBGRandom - 1].list, i);
+            d.Select(kPages[kBGRandom - 1].list, i);
     }
 }
 

@@ -95,11 +95,11 @@ void DisplayHelp()
     d.AddPicture("banner", {.parent = "topicbox"}, kBannerPicture);
     d.AddScrolledWindow("topicscroll", {.parent = "topicbox", .expand = true, .fill = true}, -1, -1,
                         KPLScrollBar::kAutomatic, KPLScrollBar::kNever);
-    d.AddList("sHelpTopicList", {.parent = "topicscroll"}, {""}, {});
+    d.AddList("sHelpTopicList", {.parent = "topicscroll"}, {.columns = {{}}, .titles = true});
     const int16_t topics = HelpTopicCount();
     for (int16_t r = 0; r < topics; ++r)
-        d.AppendListRow("sHelpTopicList", {GetMyString(static_cast<int16_t>(kFirstTopic + r))});
-    d.SelectListRow("sHelpTopicList", 0);
+        d.AppendRow("sHelpTopicList", {.texts = {GetMyString(static_cast<int16_t>(kFirstTopic + r))}});
+    d.Select("sHelpTopicList", 0);
 
     const TAVHelpPictures first = HelpPicturesOfRow(0, gGameChoice);
     d.AddBox("screenbox", {.parent = "table", .expand = true, .fill = true, .padding = 2, .column = 1}, true, 0);
@@ -112,7 +112,7 @@ void DisplayHelp()
                    20);
     d.AddButton("ok", {.parent = "buttons"}, GetTitleText(100), KPLKeyAnswer::kCancel);
 
-    d.OnListRowSelected("sHelpTopicList", [&d](int row) {
+    d.OnSelect("sHelpTopicList", [&d](int row) {
         if (row < 0)
             return;
         const TAVHelpPictures shown = HelpPicturesOfRow(row, gGameChoice);
@@ -132,10 +132,10 @@ int16_t GetGameChoice()
     d.AddBox("hbox1", {.parent = kChooseKey}, false, 0);
     d.AddScrolledWindow("gamescroll", {.parent = "hbox1", .expand = true, .fill = true}, 100, -1,
                         KPLScrollBar::kAutomatic, KPLScrollBar::kAutomatic);
-    d.AddList("sChooseGameList", {.parent = "gamescroll"}, {""}, {});
+    d.AddList("sChooseGameList", {.parent = "gamescroll"}, {.columns = {{}}, .titles = true});
     for (int g = 0; g < kGameCount; ++g)
-        d.AppendListRow("sChooseGameList", {GameName(g)});
-    d.SelectListRow("sChooseGameList", gGameChoice);
+        d.AppendRow("sChooseGameList", {.texts = {GameName(g)}});
+    d.Select("sChooseGameList", gGameChoice);
 
     const std::optional<TAVGamePictures> current = GamePicturesOfRow(gGameChoice);
     d.AddBox("vbox1", {.parent = "hbox1", .expand = true, .fill = true}, true, 0);
@@ -148,7 +148,7 @@ int16_t GetGameChoice()
     d.AddButton("stats", button, GetMyString(kStatsButton), [] { GameChoiceStatsPressed(); });
     d.AddButton("cancel", button, GetTitleText(101), KPLKeyAnswer::kCancel);
 
-    d.OnListRowSelected("sChooseGameList", [&d](int row) {
+    d.OnSelect("sChooseGameList", [&d](int row) {
         const std::optional<TAVGamePictures> shown = GamePicturesOfRow(row);
         sChooseGameRow = shown ? row : -1;
         if (!shown)
@@ -156,7 +156,8 @@ int16_t GetGameChoice()
         d.SetPicture("gametitle", shown->title);
         d.SetPicture("mainhelpscreen", shown->screen);
     });
-    sChooseGameRow = d.SelectedListRow("sChooseGameList");
+    const std::vector<int> chosen = d.Selected("sChooseGameList");
+    sChooseGameRow = chosen.empty() ? -1 : chosen.front();
 
     if (d.RunModal() == 0 || sChooseGameRow < 0)
         return 0;

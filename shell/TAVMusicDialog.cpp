@@ -30,6 +30,13 @@ constexpr int16_t kHeaderPicture = 9603;
 constexpr int kListWidth = 200, kListHeight = 150;
 constexpr KPLColor kMissingCDSong{65535, 0, 0};
 
+// A list of song names, several of which can be selected; a row's text may
+// take a colour.
+KPLList SongList(bool reorderable)
+{
+    return {.columns = {{}, {.kind = KPLListColumnKind::kTextColor, .title = "", .widthPercent = -1}}, .multiple = true, .reorderable = reorderable};
+}
+
 const char *const kIsPlaying = "isplaying";
 const char *const kPlayingSong = "playingsong";
 const char *const kExtMidiState = "extmidistate";
@@ -140,11 +147,11 @@ void MusicDialog::Build()
     d.AddBox("srcbox", {.parent = "lists"}, true, 5);
     d.AddLabel("srclabel", {.parent = "srcbox"}, GetMyString(kAvailableText));
     d.AddScrolledWindow("srcwindow", {.parent = "srcbox", .expand = true, .fill = true}, kListWidth, kListHeight);
-    d.AddTextList("srclist", {.parent = "srcwindow"}, false,
-                  [this](int row) { RowSelected("srclist", "srcplaybutton", row); });
+    d.AddList("srclist", {.parent = "srcwindow"}, SongList(false));
+    d.OnSelect("srclist", [this](int row) { RowSelected("srclist", "srcplaybutton", row); });
     for (int i = 0; i < gNumberOfSongs; ++i)
-        d.InsertListRow("srclist", -1, musicSourceSongName(i));
-    d.SelectListRow("srclist", 0);
+        d.AppendRow("srclist", {.texts = {musicSourceSongName(i)}});
+    d.Select("srclist", 0);
     d.AddButtonBox("srcbuttons", {.parent = "srcbox"}, KPLButtonBoxLayout::kDefault, -1, -1);
     d.AddButton("srcplaybutton", {.parent = "srcbuttons"}, "Play", [this] { PlayPressed("srclist", "srcplaybutton", "plyrplaybutton"); });
     ResetPlayButton("srcplaybutton");
@@ -158,15 +165,15 @@ void MusicDialog::Build()
     const std::string name = gPlayer ? gPlayer->fPlayerName.data() : "";
     d.AddLabel("dstlabel", {.parent = "dstbox"}, name + GetMyString(kPlaylistText));
     d.AddScrolledWindow("dstwindow", {.parent = "dstbox", .expand = true, .fill = true}, kListWidth, kListHeight);
-    d.AddTextList("dstlist", {.parent = "dstwindow"}, true,
-                  [this](int row) { RowSelected("dstlist", "plyrplaybutton", row); });
+    d.AddList("dstlist", {.parent = "dstwindow"}, SongList(true));
+    d.OnSelect("dstlist", [this](int row) { RowSelected("dstlist", "plyrplaybutton", row); });
     for (int row = 0; gPlayer && row < gPlayer->fPlaylistLength; ++row) {
         const int16_t song = gPlayer->fPlaylist[static_cast<size_t>(row)];
         const bool missingCD = song >= 0 && song < CPlayer::kMaxSongs && gPlayer->fSongOnCD[static_cast<size_t>(song)] &&
                                !vexa_hascdrompath();
-        d.InsertListRow("dstlist", -1, musicPlayerSongName(*gPlayer, row), missingCD ? &kMissingCDSong : nullptr);
+        d.AppendRow("dstlist", {.texts = {musicPlayerSongName(*gPlayer, row)}, .color = missingCD ? &kMissingCDSong : nullptr});
     }
-    d.SelectListRow("dstlist", 0);
+    d.Select("dstlist", 0);
     d.AddButtonBox("dstbuttons", {.parent = "dstbox"}, KPLButtonBoxLayout::kDefault, -1, -1);
     d.AddButton("plyrplaybutton", {.parent = "dstbuttons"}, "Play", [this] { PlayPressed("dstlist", "plyrplaybutton", "srcplaybutton"); });
     ResetPlayButton("plyrplaybutton");
@@ -233,14 +240,14 @@ void MusicDialog::ExtMidiToggled()
 
 void MusicDialog::AddPressed()
 {
-    const std::vector<int> sources = fDialog.SelectedListRows("srclist");
+    const std::vector<int> sources = fDialog.Selected("srclist");
     if (sources.empty())
         return;
     const std::vector<std::string> available = fDialog.ListRows("srclist");
-    const std::vector<int> selected = fDialog.SelectedListRows("dstlist");
+    const std::vector<int> selected = fDialog.Selected("dstlist");
     int at = selected.empty() ? -1 : selected.front();
     for (const int row : sources) {
-        fDialog.InsertListRow("dstlist", at, available[static_cast<size_t>(row)]);
+        fDialog.InsertRow("dstlist", at, {.texts = {available[static_cast<size_t>(row)]}});
         if (at >= 0)
             ++at;
     }
@@ -248,9 +255,9 @@ void MusicDialog::AddPressed()
 
 void MusicDialog::RemovePressed()
 {
-    const std::vector<int> run = MusicRowsToRemove(fDialog.SelectedListRows("dstlist"));
+    const std::vector<int> run = MusicRowsToRemove(fDialog.Selected("dstlist"));
     for (auto row = run.rbegin(); row != run.rend(); ++row)
-        fDialog.RemoveListRow("dstlist", *row);
+        fDialog.RemoveRow("dstlist", *row);
 }
 
 void MusicDialog::ResetPlayButton(const char *button)
@@ -285,7 +292,7 @@ void MusicDialog::PlayPressed(const char *list, const char *button, const char *
         ResetPlayButton(button);
         return;
     }
-    const std::vector<int> selected = fDialog.SelectedListRows(list);
+    const std::vector<int> selected = fDialog.Selected(list);
     if (selected.empty())
         return;
     if (fDialog.Number(other, kIsPlaying))

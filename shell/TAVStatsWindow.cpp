@@ -213,14 +213,18 @@ void ShowChallengeStatisticsWindow(const TAVChallengeWindowInfo &info)
     d.AddPicture("pixmap1", {.parent = "hbox1", .fill = true, .padding = 10}, 23000);
     d.AddPicture("pixmap2", {.parent = "hbox1", .fill = true}, 11003);
     d.AddScrolledWindow("scrolledwindow", {.parent = "vbox1", .expand = true, .fill = true}, 200, 150);
-    d.AddList("list", {.parent = "scrolledwindow"}, {"Name", "Time", "Score"}, {60, 20, 20});
+    d.AddList("list", {.parent = "scrolledwindow"},
+              {.columns = {{.title = "Name", .widthPercent = 60},
+                           {.title = "Time", .widthPercent = 20},
+                           {.title = "Score", .widthPercent = 20}},
+               .titles = true});
     for (const TAVChallengeEntry &e : info.table.entries)
-        d.AppendListRow("list", {e.name, MakeTimeString(e.seconds),
-                                 ChallengeScoreText(e.score, info.table.targetScore, info.pokerSquare)});
+        d.AppendRow("list", {.texts = {e.name, MakeTimeString(e.seconds),
+                                       ChallengeScoreText(e.score, info.table.targetScore, info.pokerSquare)}});
     const int rows = static_cast<int>(info.table.entries.size());
     if (rows > 0) {
         const int current = info.table.currentRow;
-        d.SelectListRow("list", current >= 0 && current < rows ? current : rows - 1);
+        d.Select("list", current >= 0 && current < rows ? current : rows - 1);
     }
 
     d.AddTable("table1", {.parent = "vbox1"}, 2, 2, false);

@@ -14,7 +14,8 @@ export NO_AT_BRIDGE=1
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless --output-on-failure -j "$jobs" || status=1
 # -noreset: the server would otherwise reset whenever its last client leaves
-# (between two tests) and drop a connection that arrives meanwhile.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+# (between two tests) and drop a connection that arrives meanwhile. A critical
+# of the toolkit (a dialog asked for a child it lacks) fails the test.
+G_DEBUG=fatal-criticals xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest -L display --output-on-failure -j 1 || status=1
 exit $status

@@ -339,6 +339,66 @@ TEST_F(Dialogs, KitCheckBoxesAndCustomButtons)
     EXPECT_FALSE(d.IsOpen());
 }
 
+// Every kind of list is filled, selected and followed alike; a list of
+// several selected rows follows its cursor, not a selection made in code.
+TEST_F(Dialogs, ListsOfEveryKindFillSelectAndReportAlike)
+{
+    const KPLList table{.columns = {{}}};
+    const KPLList songs{.columns = {{}, {.kind = KPLListColumnKind::kTextColor, .title = "", .widthPercent = -1}},
+                        .multiple = true};
+    const KPLList pictures{.columns = {{.kind = KPLListColumnKind::kPicture, .title = "", .widthPercent = -1}, {}},
+                           .pictureWidth = 8,
+                           .pictureHeight = 8};
+    struct Case {
+        const char *what;
+        const KPLList &list;
+        std::vector<int> reported; // by OnSelect for Select(2) then Select(-1)
+    };
+    const Case cases[] = {
+        {"table", table, {2, -1}},
+        {"several selected", songs, {}},
+        {"pictures", pictures, {2, -1}},
+    };
+    const KPLColor red{65535, 0, 0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KPLDialog d("Kit");
+        ASSERT_TRUE(d.IsOpen());
+        d.AddBox("vbox", {.parent = "Kit"}, true, 0);
+        d.AddList("list", {.parent = "vbox"}, c.list);
+        std::vector<int> reported;
+        d.OnSelect("list", [&](int row) { reported.push_back(row); });
+        d.AppendRow("list", {.texts = {"a"}});
+        d.AppendRow("list", {.texts = {"c"}, .color = &red});
+        d.InsertRow("list", 1, {.texts = {"b"}});
+        d.InsertRow("list", 99, {.texts = {"d"}});
+        EXPECT_EQ(d.ListRows("list"), (std::vector<std::string>{"a", "b", "c", "d"}));
+        d.Select("list", 1);
+        reported.clear();
+        d.Select("list", 2);
+        EXPECT_EQ(d.Selected("list"), std::vector<int>{2}) << "a row is selected alone";
+        d.Select("list", -1);
+        EXPECT_TRUE(d.Selected("list").empty());
+        EXPECT_EQ(reported, c.reported);
+        d.RemoveRow("list", 0);
+        d.RemoveRow("list", 9);
+        EXPECT_EQ(d.ListRows("list"), (std::vector<std::string>{"b", "c", "d"}));
+    }
+}
+
+// A dialog asked for a child it does not have says so loudly.
+TEST(DialogsDeathTest, AMissingChildOfALiveDialogIsACritical)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
+            KPLDialog d("Kit");
+            d.Select("no such list", 0);
+        },
+        "Kit has no GtkWidget under the key no such list");
+}
+
 TEST(DialogsDeathTest, APictureThatCannotBeLoadedEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
