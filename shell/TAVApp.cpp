@@ -53,7 +53,7 @@ TAVApp gApp;
 int32_t gInitTime = 0;
 uint8_t gDoneFlag = 0;
 int16_t gVerlaIndex = 0;
-int16_t gThreeShufflesIndex = 18;
+int16_t gThreeShufflesIndex = kThreeShufflesIndex;
 
 namespace {
 
@@ -374,16 +374,16 @@ int FinishInit(void *)
     gHiliteMode = 2;
     gGameWon = 0;
     gVerlaIndex = 0;
-    gCasinoIndex = 7;
-    gPokerSquareIndex = 14;
-    gThreeShufflesIndex = 18;
+    gCasinoIndex = kCasinoIndex;
+    gPokerSquareIndex = kPokerSquareIndex;
+    gThreeShufflesIndex = kThreeShufflesIndex;
 
     SayHello();
     gTheCardList.ICardList();
     gTheCardList.fKey = ' ';
 
     if (gSavedGame.IsNoGame()) {
-        gGameChoice = 12;
+        gGameChoice = kKlondikeIndex;
         FixGameMenu();
         StartAGame(0, 0);
     } else {

@@ -24,8 +24,6 @@ int32_t gMenuCallbacksBlocked = 0;
 
 namespace {
 
-constexpr int16_t kFreeCellIndex = 10;
-
 // Runs `action` with the card highlight taken off the table, then puts it back.
 template <typename Action>
 void WithHiliteSaved(Action action)
@@ -78,10 +76,8 @@ void TAVMenu::Init(short)
     AddItem(210, 210, 211, kPlain, false);
 
     AddMenu(300);
-    for (int i = 0; i < kGameCount; ++i) {
-        const long id = kFirstGameCommand + i;
-        AddItem(static_cast<short>(id), id, id, kRadio, i == kFreeCellIndex || i == kKlondikeIndex, i == gGameChoice);
-    }
+    for (const TAVGameEntry &g : kGameTable)
+        AddItem(g.menuLabel, g.menuLabel, g.menuLabel, kRadio, g.Playable(), g.index == gGameChoice);
 
     AddMenu(400);
     AddItem(401, 400, 400, kPlain, false);
