@@ -105,10 +105,7 @@ void PaintTableBlack()
 {
     if (gOffscreen1)
         gOffscreen1->SetForeColor(&gMyBlackColor);
-    gSrcRect = {0, 0, gWindowHeight, gWindowWidth};
-    gDestRect = gSrcRect;
-    gDrawingMode = 26;
-    DrawRequest(gOffscreen1);
+    RequestDraw(gOffscreen1, kPaintRect, {0, 0, gWindowHeight, gWindowWidth}, {0, 0, gWindowHeight, gWindowWidth});
     CopyToWindow(1, {0, 0, gWindowHeight, gWindowWidth});
 }
 
@@ -298,7 +295,7 @@ void InitStuff()
 
     const KPLRect whole{0, 0, gWindowHeight, gWindowWidth};
     gNewMask.Set(&whole);
-    gDrawingMode = 34;
+    gDrawingMode = kInstallMask;
     WindowRequest();
 
     gTAVMenu.Init(666);

@@ -211,10 +211,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
 
     gGameStarted = 1;
     gDrawView = gOffscreen1;
-    gSrcRect = ViewBounds(gOffscreen1);
-    gDestRect = gSrcRect;
-    gDrawingMode = 20;
-    DrawRequest(gOffscreen1);
+    RequestDraw(gOffscreen1, kErase, ViewBounds(gOffscreen1), ViewBounds(gOffscreen1));
     CopyToWindow(1, gSrcRect);
     if (gCardBackOffView)
         gCardBackOffView->Draw();

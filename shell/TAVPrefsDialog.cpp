@@ -55,10 +55,7 @@ void RedrawTable()
     if (!gOffscreen1 || !gTheWindow)
         return;
     gDrawView = gOffscreen1;
-    gSrcRect = ViewBounds(gOffscreen1);
-    gDestRect = gSrcRect;
-    gDrawingMode = 20;
-    DrawRequest(gOffscreen1);
+    RequestDraw(gOffscreen1, kErase, ViewBounds(gOffscreen1), ViewBounds(gOffscreen1));
     gTheWindow->HideButtons();
     if (gGame)
         gGame->Draw();
