@@ -12,10 +12,7 @@ void CDeck::Draw()
     KPLRect r;
     GetPileRect(&r);
     r = RectInset(r, -2, -2);
-    gSrcRect = r;
-    gDestRect = r;
-    gDrawingMode = 20;
-    DrawRequest(gDrawView);
+    RequestDraw(gDrawView, kErase, r, r);
 }
 
 void CDeckWithRedeal::Draw()

@@ -4,6 +4,7 @@
 
 #include "CCardList.h"
 #include "CStack.h"
+#include "TAVCardRules.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVSharedRoutines.h"
@@ -140,9 +141,9 @@ int16_t CFreeCell::ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, 
         if (dst->GetNumberOfCards() == 0) {
             int16_t none, startSuit;
             dst->GetCardInfo(0, &none, &startSuit);
-            return sv == 1 && ss == startSuit ? 1 : 0;
+            return FitsFoundation(sv, ss, 0, startSuit) ? 1 : 0;
         }
-        return sv == dv + 1 && ss == ds ? 1 : 0;
+        return FitsFoundation(sv, ss, dv, ds) ? 1 : 0;
     }
 
     if (dstPile >= kFirstColumn && dstPile <= kLastColumn) {
@@ -150,18 +151,13 @@ int16_t CFreeCell::ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, 
             return 0;
         if (dstCard != dst->GetNumberOfCards())
             return 0;
-        const bool fits = dst->GetNumberOfCards() == 0 || (AreDifferentColors(ss, ds) && sv == dv - 1);
+        const bool fits = dst->GetNumberOfCards() == 0 || BuildsDownAlternating(sv, ss, dv, ds);
         if (!fits)
             return 0;
         if (topCard)
             return 1;
-        for (int16_t i = static_cast<int16_t>(srcCard + 1); i <= n; ++i) {
-            int16_t lowerValue, lowerSuit, value, suit;
-            src->GetCardInfo(static_cast<int16_t>(i - 1), &lowerValue, &lowerSuit);
-            src->GetCardInfo(i, &value, &suit);
-            if (!AreDifferentColors(suit, lowerSuit) || value != lowerValue - 1)
-                return 0;
-        }
+        if (!IsDescendingAlternatingRun(*src, srcCard))
+            return 0;
         if (n - srcCard + 1 > MaxRunLength(dstPile)) {
             gNotEnoughEmptySpacesFlag = 1;
             return 0;

@@ -83,10 +83,7 @@ void CGame::Deal()
 
 void CGame::Draw()
 {
-    gSrcRect = ViewBounds(gDrawView);
-    gDestRect = gSrcRect;
-    gDrawingMode = 20;
-    DrawRequest(gDrawView);
+    RequestDraw(gDrawView, kErase, ViewBounds(gDrawView), ViewBounds(gDrawView));
     for (int16_t i = 1; i <= fNumPiles; ++i)
         fPiles[i]->Draw();
     gScoreLeft = fScoreLeft;
@@ -280,7 +277,7 @@ void CGame::DrawSpecialHintPICT(uint8_t hilite)
     else
         gPictID = hilite ? 1601 : 1600;
     GetHintRect(&gDestRect);
-    gDrawingMode = 15;
+    gDrawingMode = kDrawCentredPicture;
     DrawRequest(gDrawView);
     gQuickHelpRect = gDestRect;
     if (gShowQuickHelp && hilite)

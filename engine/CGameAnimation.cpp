@@ -126,10 +126,7 @@ void CGame::DoDragAnimation(KPLPoint velocity, int16_t value, int16_t suit, KPLR
     }
     KPLRect U = RectUnion(RectUnion(*rect, P), D);
     gDrawView = gOffscreen2;
-    gSrcRect = U;
-    gDestRect = U;
-    gDrawingMode = 1;
-    DrawRequest(gOffscreen2);
+    RequestDraw(gOffscreen2, kCopyFromOffscreen1, U, U);
     DrawCard(value, suit, &D, 1);
     CopyToWindow(2, U);
     gDrawView = gOffscreen1;
@@ -202,10 +199,7 @@ void CGame::DoMultiCardAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect,
     to->GetMaxPileRect(&limit);
     KPLRect clipped = RectIntersect(R, limit);
     if (!RectIsEmpty(clipped) && !IsFoundation(dst)) {
-        gSrcRect = clipped;
-        gDestRect = clipped;
-        gDrawingMode = 20;
-        DrawRequest(gDrawView);
+        RequestDraw(gDrawView, kErase, clipped, clipped);
     }
     for (int16_t i = 1; i <= n; ++i)
         to->AddNewCard(values[i], suits[i], 1, 0);

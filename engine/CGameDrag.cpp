@@ -87,10 +87,7 @@ void StartDragCommon()
 void CopyOffscreen1IntoOffscreen2(const KPLRect &r)
 {
     gDrawView = gOffscreen2;
-    gSrcRect = r;
-    gDestRect = r;
-    gDrawingMode = 1;
-    DrawRequest(gOffscreen2);
+    RequestDraw(gOffscreen2, kCopyFromOffscreen1, r, r);
 }
 
 void SamplePointer()

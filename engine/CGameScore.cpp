@@ -63,7 +63,7 @@ void CGame::DrawScore()
     gDrawView = gOffscreen1;
     const auto &frozen = GetShellHooks().frozenScore;
     gScoreToDraw = fCheated == 1 && frozen ? frozen() : Score();
-    gDrawingMode = 8;
+    gDrawingMode = kDrawScore;
     DrawRequest(gOffscreen1);
 }
 
@@ -75,21 +75,21 @@ void CGame::ReallyDrawScore(int16_t score)
     gDrawView = gOffscreen1;
 
     gSrcRect = box;
-    gDrawingMode = 20;
+    gDrawingMode = kErase;
     DrawRequest(gOffscreen1);
     gDestRect = inner;
-    gDrawingMode = 22;
+    gDrawingMode = kPaintWhite;
     DrawRequest(gOffscreen1);
     gDestRect = box;
-    gDrawingMode = 16;
+    gDrawingMode = kDrawScoreRing;
     DrawRequest(gOffscreen1);
 
     gNewMask.Set(&inner);
-    gDrawingMode = 34;
+    gDrawingMode = kInstallMask;
     DrawRequest(gOffscreen1);
     DrawDigitsOf(this, score, gScoreTop, gScoreLeft);
     CopyToWindow(1, box);
-    gDrawingMode = 35;
+    gDrawingMode = kRestoreMask;
     DrawRequest(gOffscreen1);
     gScoreRect = box;
 }
@@ -100,7 +100,7 @@ void CGame::HiliteScore()
     if (gOffscreen1)
         gOffscreen1->SetForeColor(&gMyDarkGrayColor);
     gSrcRect = RectInset(gScoreRect, 4, 4);
-    gDrawingMode = 26;
+    gDrawingMode = kPaintRect;
     DrawRequest(gOffscreen1);
     if (gOffscreen1)
         gOffscreen1->SetForeColor(&gMyBlackColor);

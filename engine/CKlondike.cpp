@@ -4,6 +4,7 @@
 
 #include "CStack.h"
 #include "CUndoManager.h"
+#include "TAVCardRules.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVSharedRoutines.h"
@@ -130,18 +131,8 @@ int16_t CKlondike::ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, 
     if (dstPile >= kFirstColumn && dstPile <= kLastColumn) {
         if (srcPile == dstPile || dstCard != dst->GetNumberOfCards())
             return 0;
-        const bool fits = dst->GetNumberOfCards() == 0 ? sv == 13
-                                                       : AreDifferentColors(ss, ds) && sv == dv - 1;
-        if (!fits)
-            return 0;
-        for (int16_t i = static_cast<int16_t>(srcCard + 1); i <= n; ++i) {
-            int16_t lowerValue, lowerSuit, value, suit;
-            src->GetCardInfo(static_cast<int16_t>(i - 1), &lowerValue, &lowerSuit);
-            src->GetCardInfo(i, &value, &suit);
-            if (!AreDifferentColors(suit, lowerSuit) || value != lowerValue - 1)
-                return 0;
-        }
-        return 1;
+        const bool fits = dst->GetNumberOfCards() == 0 ? sv == 13 : BuildsDownAlternating(sv, ss, dv, ds);
+        return fits && IsDescendingAlternatingRun(*src, srcCard) ? 1 : 0;
     }
 
     if (dstPile >= kFirstFoundationPile && dstPile <= kLastFoundationPile) {
@@ -149,9 +140,8 @@ int16_t CKlondike::ValidMove(int16_t srcPile, int16_t srcCard, int16_t dstPile, 
             return 0;
         int16_t none, startSuit;
         dst->GetCardInfo(0, &none, &startSuit);
-        if (dst->GetNumberOfCards() == 0)
-            return sv == 1 && ss == startSuit ? 1 : 0;
-        return ss == startSuit && sv == dv + 1 ? 1 : 0;
+        const int16_t topValue = dst->GetNumberOfCards() == 0 ? 0 : dv;
+        return FitsFoundation(sv, ss, topValue, startSuit) ? 1 : 0;
     }
     return 0;
 }

@@ -11,13 +11,12 @@ CMovingPileOffView *gMovingPileOffView = nullptr;
 void CMovingPileOffView::DoDraw()
 {
     switch (gDrawingMode) {
-    case 0:
-        VDebugStr("drawing mode wasn't set");
-        break;
-    case 1:
-        CopyFrom(gOffscreen1, gSrcRect, gDestRect);
-        break;
-    case 4:
+    case kNoDrawing:
+    case kCopyFromOffscreen1:
+        // As every off-screen view does, resetting the request as well.
+        TAVOffscreen::DoDraw();
+        return;
+    case kCopyFromCardsView:
         SetUpCardClip(gDestRect);
         PushMask(&fCardClipRgn);
         if (gHiliteMode == 2) {
@@ -29,7 +28,7 @@ void CMovingPileOffView::DoDraw()
         }
         PopMask();
         break;
-    case 20:
+    case kErase:
         std::printf("kErase in CMovingPileOffView::DoDraw() not implemented\n");
         break;
     default:
@@ -37,7 +36,7 @@ void CMovingPileOffView::DoDraw()
         break;
     }
     gHiliteMode = 2;
-    gDrawingMode = 0;
+    gDrawingMode = kNoDrawing;
 }
 
 int16_t CreateMovingPileOffView()

@@ -18,11 +18,11 @@ KPLRect DrawLook(const KPLRect &area, bool shown, int16_t pictID)
     if (shown) {
         gDestRect = area;
         gPictID = pictID;
-        gDrawingMode = 19;
+        gDrawingMode = kDrawCentredPictureInset;
     } else {
         gSrcRect = area;
         gDestRect = area;
-        gDrawingMode = 20;
+        gDrawingMode = kErase;
     }
     DrawRequest(gOffscreen1);
     const KPLRect drawn = gDestRect;

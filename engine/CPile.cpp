@@ -183,10 +183,7 @@ void CPile::Erase()
     KPLRect r = RectIntersect(pile, limit);
     if (RectIsEmpty(r))
         return;
-    gSrcRect = r;
-    gDestRect = r;
-    gDrawingMode = 20;
-    DrawRequest(gDrawView);
+    RequestDraw(gDrawView, kErase, r, r);
 }
 
 void CPile::CopyFromOffscreen1()
@@ -349,19 +346,13 @@ void CPile::FlipTopCard()
     RemoveTopCard(&value, &suit, 1, 1);
     // Off-screen 2 keeps the clean background under the card for every frame.
     gDrawView = gOffscreen2;
-    gSrcRect = R;
-    gDestRect = R;
-    gDrawingMode = 1;
-    DrawRequest(gOffscreen2);
+    RequestDraw(gOffscreen2, kCopyFromOffscreen1, R, R);
 
     static constexpr int kNarrow[] = {0, 2, 4, 8, 12, 18, 27, 27, 18, 12, 8, 4, 2};
     for (int frame = gFlyingCardsOn ? 1 : 13; frame <= 13; ++frame) {
         const uint32_t noted = GetFrameCounter();
         gDrawView = gOffscreen1;
-        gSrcRect = R;
-        gDestRect = R;
-        gDrawingMode = 2;
-        DrawRequest(gOffscreen1);
+        RequestDraw(gOffscreen1, kCopyFromOffscreen2, R, R);
         if (frame == 13) {
             AddNewCard(value, suit, face ? 0 : 1, 1);
         } else {
@@ -383,9 +374,6 @@ void CNoEmptyPlayPile::Draw()
         return;
     }
     if (gCheatMode && fMaxCards >= 1) {
-        gSrcRect = fCards[1]->fRect;
-        gDestRect = gSrcRect;
-        gDrawingMode = 20;
-        DrawRequest(gDrawView);
+        RequestDraw(gDrawView, kErase, fCards[1]->fRect, fCards[1]->fRect);
     }
 }

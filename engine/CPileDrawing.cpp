@@ -124,10 +124,7 @@ void CPile::PopUpCardMouseMoved()
     const KPLRect area = RectUnion(fPopUpRect, fPopUpRaised);
 
     gDrawView = gOffscreen2;
-    gSrcRect = area;
-    gDestRect = area;
-    gDrawingMode = 20;
-    DrawRequest(gOffscreen2);
+    RequestDraw(gOffscreen2, kErase, area, area);
     if (card > 1)
         fCards[card - 1]->Draw();
     CCard *popped = fCards[card].get();
@@ -138,10 +135,10 @@ void CPile::PopUpCardMouseMoved()
     KPLRegion above;
     SetCardShape(&above, CardRect(static_cast<int16_t>(card + 1)));
     gNewMask.Subtract(&above);
-    gDrawingMode = 34;
+    gDrawingMode = kInstallMask;
     WindowRequest();
     CopyToWindow(2, area);
-    gDrawingMode = 35;
+    gDrawingMode = kRestoreMask;
     WindowRequest();
     gDrawView = gOffscreen1;
 }

@@ -59,7 +59,7 @@ void DrawCardBack(const KPLRect *r)
 {
     gSrcRect = {0, 0, gCardHeight, gCardWidth};
     gDestRect = *r;
-    gDrawingMode = 6;
+    gDrawingMode = kCopyCardBack;
     DrawRequest(gDrawView);
 }
 
@@ -70,13 +70,10 @@ void DrawGreyedOutCard(int16_t value, int16_t suit, const KPLRect *r, uint8_t fa
 
 void DrawEmptyPile(const KPLRect *r)
 {
-    gSrcRect = *r;
-    gDestRect = *r;
-    gDrawingMode = 20;
-    DrawRequest(gDrawView);
+    RequestDraw(gDrawView, kErase, *r, *r);
     gSrcRect = {0, 0, 68, 48};
     gDestRect = *r;
-    gDrawingMode = 30;
+    gDrawingMode = kDrawPileRing;
     DrawRequest(gDrawView);
 }
 
@@ -87,14 +84,14 @@ void DrawRedealButton(const KPLRect *r, uint8_t hilited, int16_t left)
         return;
     gPictID = hilited ? 801 : 800;
     gDestRect = *r;
-    gDrawingMode = 15;
+    gDrawingMode = kDrawCentredPicture;
     DrawRequest(gDrawView);
     if (!hilited && (left == 1 || left == 2)) {
         KPLRect drawn = gDestRect;
         gPictID = static_cast<int16_t>(700 + left);
         gDestRect = {static_cast<int16_t>(drawn.top + 3), static_cast<int16_t>(drawn.right - 9),
                      static_cast<int16_t>(drawn.top + 9), static_cast<int16_t>(drawn.right - 5)};
-        gDrawingMode = 15;
+        gDrawingMode = kDrawCentredPicture;
         DrawRequest(gDrawView);
     }
 }

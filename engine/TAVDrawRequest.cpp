@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "KPLView.h"
 #include "KPLWindow.h"
 #include "TAVDrawing.h"
@@ -8,8 +10,30 @@ void DrawRequest(KPLView *view)
         view->Draw();
         return;
     }
-    gDrawingMode = 0;
+    gDrawingMode = kNoDrawing;
     gHiliteMode = 2;
+}
+
+void RequestDraw(KPLView *view, TAVDrawMode mode, const KPLRect &src, const KPLRect &dst)
+{
+    gSrcRect = src;
+    gDestRect = dst;
+    gDrawingMode = mode;
+    DrawRequest(view);
+}
+
+bool DrawModeOfEveryView(KPLView &view)
+{
+    switch (gDrawingMode) {
+    case kFrameRect:
+        view.Frame(&gSrcRect);
+        return true;
+    case kFrameOval:
+        std::printf("kFrameOval: not implemented\n");
+        return true;
+    default:
+        return false;
+    }
 }
 
 void WindowRequest()
@@ -17,7 +41,7 @@ void WindowRequest()
     if (gKPLWindow)
         gKPLWindow->Draw();
     else
-        gDrawingMode = 0;
+        gDrawingMode = kNoDrawing;
 }
 
 KPLRect ViewBounds(KPLView *view)

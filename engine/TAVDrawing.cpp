@@ -3,7 +3,7 @@
 #include "TAVGlobals.h"
 
 KPLView *gDrawView = nullptr;
-int16_t gDrawingMode = 0;
+int16_t gDrawingMode = kNoDrawing;
 KPLRect gSrcRect{};
 KPLRect gDestRect{};
 int16_t gPictID = 0;
@@ -33,10 +33,10 @@ void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card)
     KPLRound round{card, gCardCurve, gCardCurve};
     shape.Set(&round);
     gNewMask.Subtract(&shape);
-    gDrawingMode = 34;
+    gDrawingMode = kInstallMask;
     WindowRequest();
     CopyToWindow(1, area);
-    gDrawingMode = 35;
+    gDrawingMode = kRestoreMask;
     WindowRequest();
 }
 
@@ -51,7 +51,7 @@ void BlendHilite(const KPLRect &r, int16_t corner)
     }
     gBlendAmount = 40000;
     gBlendHiliteRgn = &region;
-    gDrawingMode = 27;
+    gDrawingMode = kPaintBlendRgn;
     DrawRequest(gDrawView);
     gBlendHiliteRgn = nullptr;
 }

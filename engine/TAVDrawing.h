@@ -8,6 +8,42 @@
 class KPLView;
 class CStack;
 
+// What a drawing request asks of the view that carries it out. The numbers
+// are the values of gDrawingMode; the gaps are modes no view knows.
+enum TAVDrawMode : int16_t {
+    kNoDrawing = 0,
+    kCopyFromOffscreen1 = 1,
+    kCopyFromOffscreen2 = 2,
+    kCopyFromCardsView = 4,
+    kCopyFromBackground = 5,
+    kCopyCardBack = 6,
+    kCopyMovingPile = 7,
+    kDrawScore = 8,
+    kDrawSplash = 9,
+    kDrawPicture = 12,
+    kDrawNothing = 13,
+    kDrawPictureClipped = 14,
+    kDrawCentredPicture = 15,
+    kDrawScoreRing = 16,
+    kDrawString = 18,
+    kDrawCentredPictureInset = 19,
+    kErase = 20,
+    kEraseCard = 21,
+    kPaintWhite = 22,
+    kFrameRect = 23,
+    kFrameOval = 24,
+    kFrameRoundRect = 25,
+    kPaintRect = 26,
+    kPaintBlendRgn = 27,
+    kDrawStackAndEmpty = 28,
+    kDrawStack = 29,
+    kDrawPileRing = 30,
+    kGreyCard = 32,
+    kDrawCorner = 33,
+    kInstallMask = 34,
+    kRestoreMask = 35,
+};
+
 // A drawing request: the requester fills these globals and calls Draw() of the
 // target view, whose executor carries the mode out and resets it.
 extern KPLView *gDrawView;          // the view the card-drawing entry points draw into
@@ -30,6 +66,11 @@ extern KPLView *gOffscreen2;
 // Carries out the request set in the globals on view; with no view (a headless
 // game) the request is dropped and reset as an executor would.
 void DrawRequest(KPLView *view);
+// Sets the request's mode and rectangles and carries it out on view.
+void RequestDraw(KPLView *view, TAVDrawMode mode, const KPLRect &src, const KPLRect &dst);
+// Carries out gDrawingMode on view when it is a mode every view draws alike
+// (the frames); false for the others.
+bool DrawModeOfEveryView(KPLView &view);
 // Carries out the request set in the globals on the window; on a headless
 // run (no window) the request is dropped and reset.
 void WindowRequest();

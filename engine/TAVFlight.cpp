@@ -21,10 +21,7 @@ int16_t ScaledComponent(int16_t c)
 void CopyOffscreen1IntoOffscreen2(const KPLRect &r)
 {
     gDrawView = gOffscreen2;
-    gSrcRect = r;
-    gDestRect = r;
-    gDrawingMode = 1;
-    DrawRequest(gOffscreen2);
+    RequestDraw(gOffscreen2, kCopyFromOffscreen1, r, r);
 }
 
 int16_t RunHeight(int16_t count, int16_t dy)
@@ -111,7 +108,7 @@ void DrawPileOfCards(int16_t count, int16_t dy, const KPLRect *rect)
     gSrcRect = {0, 0, height, gCardWidth};
     gDestRect = *rect;
     gDestRect.bottom = static_cast<int16_t>(rect->top + height);
-    gDrawingMode = 7;
+    gDrawingMode = kCopyMovingPile;
     DrawRequest(gDrawView);
 }
 

@@ -1,5 +1,7 @@
 #include "TAVGlobals.h"
 
+#include "TAVGameTable.h"
+
 CGame *gGame = nullptr;
 int16_t gGameChoice = 0;
 uint8_t gGameStarted = 0;
@@ -20,8 +22,8 @@ uint8_t gQuickHelpHackOn = 0;
 uint8_t gThrowsAllowed = 1;
 CPile *gPopUpCardPile = nullptr;
 
-int16_t gPokerSquareIndex = 14;
-int16_t gCasinoIndex = 7;
+int16_t gPokerSquareIndex = kPokerSquareIndex;
+int16_t gCasinoIndex = kCasinoIndex;
 
 int16_t gWindowSize = 0;
 int16_t gWindowWidth = 0;

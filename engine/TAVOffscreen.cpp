@@ -119,170 +119,223 @@ void TAVOffscreen::LineInColour(int x1, int y1, int x2, int y2, const KPLColor &
     KPLRaster::Line(x1, y1, x2, y2, [&](int x, int y) { KPLBlit::SetPixel(*drawable, gc.clip, fill, x, y); });
 }
 
+void TAVOffscreen::CopyCardFace()
+{
+    if (gCardsOffView)
+        gCardsOffView->EnsureBand(gHiliteMode == 2 ? 0 : gHiliteMode == 0 ? 1 : 2);
+    gSrcRect.top = static_cast<int16_t>(gSrcRect.top + BandOffset(gHiliteMode));
+    gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + BandOffset(gHiliteMode));
+    SetUpCardClip(gDestRect);
+    PushMask(&fCardClipRgn);
+    CopyFrom(gCardsOffView, gSrcRect, gDestRect);
+    PopMask();
+}
+
+void TAVOffscreen::CopyCardBack()
+{
+    SetUpCardClip(gDestRect);
+    if (gHiliteMode == 2) {
+        PushMask(&fCardClipRgn);
+        CopyFrom(gCardBackOffView, gSrcRect, gDestRect);
+        PopMask();
+    }
+}
+
+void TAVOffscreen::CopyMovingPile()
+{
+    KPLRound shape{gDestRect, gCardCurve, gCardCurve};
+    fCardClipRgn.Set(&shape);
+    PushMask(&fCardClipRgn);
+    CopyFrom(gMovingPileOffView, gSrcRect, gDestRect);
+    PopMask();
+}
+
+void TAVOffscreen::DrawPicture()
+{
+    KPLPicture picture;
+    picture.Load(gPictID);
+    Draw(&picture, &gDestRect);
+}
+
+void TAVOffscreen::DrawPictureClipped()
+{
+    KPLPicture picture;
+    picture.Load(gPictID);
+    KPLRegion clip;
+    clip.Set(&gDestRect);
+    PushMask(&clip);
+    KPLRect at{gDestRect.top, gDestRect.left, static_cast<int16_t>(gDestRect.top + picture.bounds.Height()),
+               static_cast<int16_t>(gDestRect.left + picture.bounds.Width())};
+    Draw(&picture, &at);
+    PopMask();
+    gDestRect = at;
+}
+
+void TAVOffscreen::DrawScoreRing()
+{
+    KPLRegion ring;
+    SetUpRing(&ring, gDestRect);
+    PushMask(&ring);
+    if (gScoreIndentationOffView)
+        gScoreIndentationOffView->GetSourceRect(&gSrcRect);
+    SetBlend(kRingBlend);
+    CopyFrom(gScoreIndentationOffView, gSrcRect, gDestRect, 5);
+    PopMask();
+}
+
+void TAVOffscreen::EraseCard()
+{
+    SetUpCardClip(gDestRect);
+    PushMask(&fCardClipRgn);
+    CopyFrom(gBackgroundOffView, gSrcRect, gDestRect);
+    PopMask();
+}
+
+void TAVOffscreen::PaintWhite()
+{
+    SetForeColor(&gMyWhiteColor);
+    Paint(&gDestRect);
+    SetForeColor(&gMyBlackColor);
+}
+
+void TAVOffscreen::PaintBlend()
+{
+    // The highlight is mixed in, so the card or the table under it stays visible.
+    if (gBlendHiliteRgn) {
+        EnsureColours();
+        KPLColor colour{foreground.red, foreground.green, foreground.blue};
+        BlendRegion(*gBlendHiliteRgn, colour, gBlendAmount);
+    }
+}
+
+void TAVOffscreen::DrawPileRing()
+{
+    KPLRegion ring;
+    SetUpRing(&ring, gDestRect);
+    PushMask(&ring);
+    SetBlend(kRingBlend);
+    CopyFrom(gPileOffView, gSrcRect, gDestRect, 5);
+    PopMask();
+}
+
+void TAVOffscreen::GreyCard()
+{
+    gDestRect = {static_cast<int16_t>(gDestRect.top + 4), static_cast<int16_t>(gDestRect.left + 4),
+                 static_cast<int16_t>(gDestRect.bottom - 4), static_cast<int16_t>(gDestRect.right - 4)};
+    KPLRegion grey;
+    MaskOrWholeView(this, &grey);
+    grey.Stipple();
+    PushMask(&grey);
+    CopyFrom(gCardsOffView, gSrcRect, gDestRect, 5);
+    PopMask();
+}
+
+void TAVOffscreen::DrawCorner()
+{
+    KPLPicture corner;
+    corner.Load(kCornerPictID);
+    KPLRect r{static_cast<int16_t>(gWindowHeight - 15), static_cast<int16_t>(gWindowWidth - 15), gWindowHeight,
+              gWindowWidth};
+    Draw(&corner, &r);
+}
+
+void TAVOffscreen::InstallMask()
+{
+    fSavedMaskRgn.Set(GetMask());
+    SetMask(&gNewMask);
+}
+
 void TAVOffscreen::DoDraw()
 {
     switch (gDrawingMode) {
-    case 0:
+    case kNoDrawing:
         VDebugStr("drawing mode wasn't set");
         break;
-    case 1:
+    case kCopyFromOffscreen1:
         CopyFrom(gOffscreen1, gSrcRect, gDestRect);
         break;
-    case 2:
+    case kCopyFromOffscreen2:
         CopyFrom(gOffscreen2, gSrcRect, gDestRect);
         break;
-    case 4:
-        if (gCardsOffView)
-            gCardsOffView->EnsureBand(gHiliteMode == 2 ? 0 : gHiliteMode == 0 ? 1 : 2);
-        gSrcRect.top = static_cast<int16_t>(gSrcRect.top + BandOffset(gHiliteMode));
-        gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + BandOffset(gHiliteMode));
-        SetUpCardClip(gDestRect);
-        PushMask(&fCardClipRgn);
-        CopyFrom(gCardsOffView, gSrcRect, gDestRect);
-        PopMask();
+    case kCopyFromCardsView:
+        CopyCardFace();
         break;
-    case 5:
+    case kCopyFromBackground:
         CopyFrom(gBackgroundOffView, gSrcRect, gDestRect);
         break;
-    case 6:
-        SetUpCardClip(gDestRect);
-        if (gHiliteMode == 2) {
-            PushMask(&fCardClipRgn);
-            CopyFrom(gCardBackOffView, gSrcRect, gDestRect);
-            PopMask();
-        }
+    case kCopyCardBack:
+        CopyCardBack();
         break;
-    case 7: {
-        KPLRound shape{gDestRect, gCardCurve, gCardCurve};
-        fCardClipRgn.Set(&shape);
-        PushMask(&fCardClipRgn);
-        CopyFrom(gMovingPileOffView, gSrcRect, gDestRect);
-        PopMask();
+    case kCopyMovingPile:
+        CopyMovingPile();
         break;
-    }
-    case 8:
+    case kDrawScore:
         if (gGame)
             gGame->ReallyDrawScore(gScoreToDraw);
         break;
-    case 12: {
-        KPLPicture picture;
-        picture.Load(gPictID);
-        Draw(&picture, &gDestRect);
+    case kDrawPicture:
+        DrawPicture();
         break;
-    }
-    case 13:
+    case kDrawNothing:
         break;
-    case 14: {
-        KPLPicture picture;
-        picture.Load(gPictID);
-        KPLRegion clip;
-        clip.Set(&gDestRect);
-        PushMask(&clip);
-        KPLRect at{gDestRect.top, gDestRect.left, static_cast<int16_t>(gDestRect.top + picture.bounds.Height()),
-                   static_cast<int16_t>(gDestRect.left + picture.bounds.Width())};
-        Draw(&picture, &at);
-        PopMask();
-        gDestRect = at;
+    case kDrawPictureClipped:
+        DrawPictureClipped();
         break;
-    }
-    case 15:
+    case kDrawCentredPicture:
         DrawCentredPicture(0);
         break;
-    case 16: {
-        KPLRegion ring;
-        SetUpRing(&ring, gDestRect);
-        PushMask(&ring);
-        if (gScoreIndentationOffView)
-            gScoreIndentationOffView->GetSourceRect(&gSrcRect);
-        SetBlend(kRingBlend);
-        CopyFrom(gScoreIndentationOffView, gSrcRect, gDestRect, 5);
-        PopMask();
+    case kDrawScoreRing:
+        DrawScoreRing();
         break;
-    }
-    case 18:
+    case kDrawString:
         Draw(gTheString, gDestRect.left, gDestRect.top, 0);
         break;
-    case 19:
+    case kDrawCentredPictureInset:
         DrawCentredPicture(3);
         break;
-    case 20:
+    case kErase:
         CopyFrom(gBackgroundOffView, gSrcRect, gSrcRect);
         break;
-    case 21:
-        SetUpCardClip(gDestRect);
-        PushMask(&fCardClipRgn);
-        CopyFrom(gBackgroundOffView, gSrcRect, gDestRect);
-        PopMask();
+    case kEraseCard:
+        EraseCard();
         break;
-    case 22:
-        SetForeColor(&gMyWhiteColor);
-        Paint(&gDestRect);
-        SetForeColor(&gMyBlackColor);
+    case kPaintWhite:
+        PaintWhite();
         break;
-    case 23:
-        Frame(&gSrcRect);
-        break;
-    case 24:
-        std::printf("kFrameOval: not implemented\n");
-        break;
-    case 26:
+    case kPaintRect:
         Paint(&gSrcRect);
         break;
-    case 27:
-        // The highlight is mixed in, so the card or the table under it stays visible.
-        if (gBlendHiliteRgn) {
-            EnsureColours();
-            KPLColor colour{foreground.red, foreground.green, foreground.blue};
-            BlendRegion(*gBlendHiliteRgn, colour, gBlendAmount);
-        }
+    case kPaintBlendRgn:
+        PaintBlend();
         break;
-    case 28:
+    case kDrawStackAndEmpty:
         DrawStack(1);
         break;
-    case 29:
+    case kDrawStack:
         DrawStack(0);
         break;
-    case 30: {
-        KPLRegion ring;
-        SetUpRing(&ring, gDestRect);
-        PushMask(&ring);
-        SetBlend(kRingBlend);
-        CopyFrom(gPileOffView, gSrcRect, gDestRect, 5);
-        PopMask();
+    case kDrawPileRing:
+        DrawPileRing();
         break;
-    }
-    case 32: {
-        gDestRect = {static_cast<int16_t>(gDestRect.top + 4), static_cast<int16_t>(gDestRect.left + 4),
-                     static_cast<int16_t>(gDestRect.bottom - 4), static_cast<int16_t>(gDestRect.right - 4)};
-        KPLRegion grey;
-        MaskOrWholeView(this, &grey);
-        grey.Stipple();
-        PushMask(&grey);
-        CopyFrom(gCardsOffView, gSrcRect, gDestRect, 5);
-        PopMask();
+    case kGreyCard:
+        GreyCard();
         break;
-    }
-    case 33: {
-        KPLPicture corner;
-        corner.Load(kCornerPictID);
-        KPLRect r{static_cast<int16_t>(gWindowHeight - 15), static_cast<int16_t>(gWindowWidth - 15), gWindowHeight,
-                  gWindowWidth};
-        Draw(&corner, &r);
+    case kDrawCorner:
+        DrawCorner();
         break;
-    }
-    case 34:
-        fSavedMaskRgn.Set(GetMask());
-        SetMask(&gNewMask);
+    case kInstallMask:
+        InstallMask();
         break;
-    case 35:
+    case kRestoreMask:
         SetMask(&fSavedMaskRgn);
         break;
     default:
-        VDebugStr("that drawing mode isn't supported yet.");
+        if (!DrawModeOfEveryView(*this))
+            VDebugStr("that drawing mode isn't supported yet.");
         break;
     }
     gHiliteMode = 2;
-    gDrawingMode = 0;
+    gDrawingMode = kNoDrawing;
 }
 
 void TAVOffscreen::DrawStack(uint8_t drawEmpty)

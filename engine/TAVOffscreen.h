@@ -33,4 +33,20 @@ protected:
     // Mixes colour into the region's points: amount of 65535 is opaque.
     void BlendRegion(const KPLRegion &region, const KPLColor &colour, uint16_t amount);
     void LineInColour(int x1, int y1, int x2, int y2, const KPLColor &colour);
+
+private:
+    // What DoDraw does for the modes that take more than one call.
+    void CopyCardFace();
+    void CopyCardBack();
+    void CopyMovingPile();
+    void DrawPicture();
+    void DrawPictureClipped();
+    void DrawScoreRing();
+    void EraseCard();
+    void PaintWhite();
+    void PaintBlend();
+    void DrawPileRing();
+    void GreyCard();
+    void DrawCorner();
+    void InstallMask();
 };

@@ -65,7 +65,7 @@ KPLRect WindowBounds()
 void MaskWholeView(KPLView *view)
 {
     gNewMask.Set(&view->bounds);
-    gDrawingMode = 34;
+    gDrawingMode = kInstallMask;
     view->Draw();
 }
 } // namespace
@@ -115,12 +115,12 @@ int16_t UpdateOffscreenViews()
     gSrcRect = gBackgroundOffView->bounds;
     gBackgroundOffView->Show();
 
-    gDrawingMode = 20;
+    gDrawingMode = kErase;
     gSrcRect = gOffscreen1->bounds;
     gOffscreen1->Show();
     MaskWholeView(gOffscreen1);
 
-    gDrawingMode = 20;
+    gDrawingMode = kErase;
     gSrcRect = gOffscreen2->bounds;
     gOffscreen2->Show();
     MaskWholeView(gOffscreen2);
@@ -143,7 +143,7 @@ int16_t DrawEverything()
         gGame->AdjustLayout(0);
         gGame->CheckPilesForAdjustment();
         gGame->Draw();
-        gDrawingMode = 1;
+        gDrawingMode = kCopyFromOffscreen1;
         gSrcRect = WindowBounds();
         gDestRect = gSrcRect;
     }

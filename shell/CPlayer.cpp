@@ -12,6 +12,7 @@
 #include "TAVPlayers.h"
 #include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
+#include "TAVOptions.h"
 #include "TAVRecordFields.h"
 
 namespace {
@@ -113,16 +114,13 @@ int16_t FieldFrom(uint8_t flag)
 
 void CPlayer::Encode(std::span<uint8_t, kRecordSize> out) const
 {
-    TAVFieldWriter io(out);
-    Fields(io, *this);
+    EncodeRecord(*this, out, [](auto &io, auto &p) { Fields(io, p); });
 }
 
 bool CPlayer::Decode(std::span<const uint8_t> in)
 {
-    if (in.size() != static_cast<size_t>(kRecordSize))
+    if (!DecodeRecord(*this, in, kRecordSize, [](auto &io, auto &p) { Fields(io, p); }))
         return false;
-    TAVFieldReader io(in);
-    Fields(io, *this);
 
     TerminateText(fPlayerName);
     TerminateText(fBackgroundName);
@@ -147,36 +145,14 @@ bool CPlayer::Decode(std::span<const uint8_t> in)
 
 void CPlayer::OptionsToGlobals() const
 {
-    gSoundOn = FlagFrom(fSoundOn);
-    gMusicOn = FlagFrom(fMusicOn);
-    gShowQuickHelp = FlagFrom(fShowQuickHelp);
-    gLeftHanded = FlagFrom(fLeftHanded);
-    gWinnableGamesOn = FlagFrom(fWinnableGamesOn);
-    gFlyingCardsOn = FlagFrom(fFlyingCardsOn);
-    gAutoPlayUpOn = FlagFrom(fAutoPlayUpOn);
-    gShowStatsAfterGame = FlagFrom(fShowStatsAfterGame);
-    gShowScore = FlagFrom(fShowScore);
-    gShowPlayableCards = FlagFrom(fShowPlayableCards);
-    gAskIfTheyWantToGiveUp = FlagFrom(fAskIfTheyWantToGiveUp);
-    gPlayRandomGames = FlagFrom(fPlayRandomGames);
-    gUseViveraVoice = FlagFrom(fUseVoice);
+    for (const TAVOption &o : kOptions)
+        *o.global = FlagFrom(this->*o.field);
 }
 
 void CPlayer::OptionsFromGlobals()
 {
-    fSoundOn = FieldFrom(gSoundOn);
-    fMusicOn = FieldFrom(gMusicOn);
-    fShowQuickHelp = FieldFrom(gShowQuickHelp);
-    fLeftHanded = FieldFrom(gLeftHanded);
-    fWinnableGamesOn = FieldFrom(gWinnableGamesOn);
-    fFlyingCardsOn = FieldFrom(gFlyingCardsOn);
-    fAutoPlayUpOn = FieldFrom(gAutoPlayUpOn);
-    fShowStatsAfterGame = FieldFrom(gShowStatsAfterGame);
-    fShowScore = FieldFrom(gShowScore);
-    fShowPlayableCards = FieldFrom(gShowPlayableCards);
-    fAskIfTheyWantToGiveUp = FieldFrom(gAskIfTheyWantToGiveUp);
-    fPlayRandomGames = FieldFrom(gPlayRandomGames);
-    fUseVoice = FieldFrom(gUseViveraVoice);
+    for (const TAVOption &o : kOptions)
+        this->*o.field = FieldFrom(*o.global);
 }
 
 void CPlayer::IPlayer(const char *name)

@@ -55,7 +55,7 @@ TAVApp gApp;
 int32_t gInitTime = 0;
 uint8_t gDoneFlag = 0;
 int16_t gVerlaIndex = 0;
-int16_t gThreeShufflesIndex = 18;
+int16_t gThreeShufflesIndex = kThreeShufflesIndex;
 
 namespace {
 
@@ -126,10 +126,7 @@ void PaintTableBlack()
 {
     if (gOffscreen1)
         gOffscreen1->SetForeColor(&gMyBlackColor);
-    gSrcRect = {0, 0, gWindowHeight, gWindowWidth};
-    gDestRect = gSrcRect;
-    gDrawingMode = 26;
-    DrawRequest(gOffscreen1);
+    RequestDraw(gOffscreen1, kPaintRect, {0, 0, gWindowHeight, gWindowWidth}, {0, 0, gWindowHeight, gWindowWidth});
     CopyToWindow(1, {0, 0, gWindowHeight, gWindowWidth});
 }
 
@@ -336,7 +333,7 @@ void InitStuff()
 
     const KPLRect whole{0, 0, gWindowHeight, gWindowWidth};
     gNewMask.Set(&whole);
-    gDrawingMode = 34;
+    gDrawingMode = kInstallMask;
     WindowRequest();
 
     AllocateEverythingOrExit();
@@ -408,16 +405,16 @@ int FinishInit(void *)
     gHiliteMode = 2;
     gGameWon = 0;
     gVerlaIndex = 0;
-    gCasinoIndex = 7;
-    gPokerSquareIndex = 14;
-    gThreeShufflesIndex = 18;
+    gCasinoIndex = kCasinoIndex;
+    gPokerSquareIndex = kPokerSquareIndex;
+    gThreeShufflesIndex = kThreeShufflesIndex;
 
     SayHello();
     gTheCardList.ICardList();
     gTheCardList.fKey = ' ';
 
     if (gSavedGame.IsNoGame()) {
-        gGameChoice = 12;
+        gGameChoice = kKlondikeIndex;
         FixGameMenu();
         StartAGame(0, 0);
     } else {

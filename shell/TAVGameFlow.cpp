@@ -12,9 +12,7 @@
 #include "TAVBackground.h"
 #include "TAVCardImages.h"
 #include "TAVCounters.h"
-#include "CFreeCell.h"
 #include "CGame.h"
-#include "CKlondike.h"
 #include "CPlayer.h"
 #include "CSavedGame.h"
 #include "CTimer.h"
@@ -24,6 +22,7 @@
 #include "KPLUtilities.h"
 #include "TAVCursors.h"
 #include "TAVDrawing.h"
+#include "TAVGameFactory.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
 #include "TAVBackgrounds.h"
@@ -38,8 +37,6 @@
 uint8_t gWonPokerSquare = 0;
 
 namespace {
-
-constexpr int16_t kBakersDozenIndex = 1;
 
 uint32_t NowInSeconds()
 {
@@ -82,11 +79,75 @@ int16_t DoNewGameStuff(int32_t index, int16_t dialog, uint8_t, uint8_t)
     return 1;
 }
 
+namespace {
+
+// What the next deal takes over from the one it replaces. The first deal of
+// a run has none: its time starts at 0.
+struct CarriedOver {
+    uint32_t seed = 0;
+    uint32_t elapsed = 0;
+    uint8_t cheated = 0;
+    int16_t cheatCount = 0;
+    bool time = false;
+};
+
+CarriedOver CarryOver(bool replay)
+{
+    CarriedOver old;
+    old.time = replay || gMovedACard != 1;
+    if (gGame) {
+        old.seed = gGame->fDealSeed;
+        if (old.time) {
+            old.elapsed = gPlayer ? gPlayer->fBankedSeconds : 0;
+            AddSaturating(old.elapsed, static_cast<int64_t>(NowInSeconds()) - gGame->fStartTime);
+            old.cheated = gGame->fCheated;
+            old.cheatCount = gGame->fCheatCount;
+        }
+    }
+    return old;
+}
+
+// The seed of the deal; sets `winnable` when it comes from the winnable list.
+// A restored deal keeps the seed it was saved with, in winnable mode too:
+// its cards come from the saved game.
+uint32_t ChooseSeed(bool replay, bool newDeal, uint32_t oldSeed, uint32_t restoredSeed, uint8_t &winnable)
+{
+    if (replay)
+        return oldSeed;
+    if (gPlayingChallengeGame == 1)
+        return gChallengeGame.fSeed;
+    if (newDeal && gWinnableGamesOn == 1) {
+        winnable = 1;
+        return GetGoodRandSeed();
+    }
+    if (newDeal)
+        return NowInSeconds() + GetRandSeed() + GetFrameCounter() + GetRandom(0xFFFF);
+    return restoredSeed;
+}
+
+// The rule object for the game called `name`; a game without rules plays
+// Klondike, and `name` and the menu follow.
+std::unique_ptr<CGame> MakeTheGame(std::span<char, sizeof(CGame::fName)> name)
+{
+    const TAVGameEntry *entry = PlayableGameNamed(name.data());
+    if (!entry) {
+        entry = &kGameTable[kKlondikeIndex];
+        std::snprintf(name.data(), name.size(), "%.*s", static_cast<int>(entry->name.size()), entry->name.data());
+        gGameChoice = kKlondikeIndex;
+        FixGameMenu();
+    }
+    std::unique_ptr<CGame> game = MakeGame(*entry);
+    std::memcpy(game->fName, name.data(), name.size());
+    return game;
+}
+
+} // namespace
+
 void StartAGame(uint8_t restore, uint8_t replay)
 {
     const bool newDeal = !restore && !replay;
     if (gPlayRandomGames == 1 && newDeal && gPlayingChallengeGame != 1) {
-        const auto pick = static_cast<int16_t>(GetRandom(23));
+        const auto pick = static_cast<int16_t>(GetRandom(kNumGames));
         if (pick != gGameChoice) {
             gGameChoice = pick;
             FixGameMenu();
@@ -104,30 +165,15 @@ void StartAGame(uint8_t restore, uint8_t replay)
     gThrowsAllowed = 1;
     gTheCardList.ICardList();
 
-    // What the next deal takes over from the one it replaces. The first deal
-    // of a run has none: its time starts at 0.
-    uint32_t oldSeed = 0;
-    uint32_t elapsed = 0;
-    uint8_t oldCheated = 0;
-    int16_t oldCheatCount = 0;
-    const bool carryTime = replay || gMovedACard != 1;
-    if (gGame) {
-        oldSeed = gGame->fDealSeed;
-        if (carryTime) {
-            elapsed = gPlayer ? gPlayer->fBankedSeconds : 0;
-            AddSaturating(elapsed, static_cast<int64_t>(NowInSeconds()) - gGame->fStartTime);
-            oldCheated = gGame->fCheated;
-            oldCheatCount = gGame->fCheatCount;
-        }
-    }
+    const CarriedOver old = CarryOver(replay);
     ReplaceGame(nullptr);
 
     uint8_t winnable = replay ? gSavedGame.fFromWinnableList : 0;
     char name[sizeof(CGame::fName)] = {};
-    uint32_t seed = 0;
+    uint32_t restoredSeed = 0;
     if (restore) {
         std::snprintf(name, sizeof name, "%.*s", static_cast<int>(gSavedGame.fName.size()), gSavedGame.fName.data());
-        seed = gSavedGame.fSeed;
+        restoredSeed = gSavedGame.fSeed;
         winnable = gSavedGame.fFromWinnableList;
         gGameWon = gSavedGame.fWon;
         if (gGameWon == 1) {
@@ -135,11 +181,9 @@ void StartAGame(uint8_t restore, uint8_t replay)
             return;
         }
     } else {
-        char *label = nullptr;
-        if (GetMenuString(static_cast<int16_t>(kFirstGameCommand + gGameChoice), &label) && label)
-            std::snprintf(name, sizeof name, "%s", label);
+        std::snprintf(name, sizeof name, "%s", GameLabel(gGameChoice).c_str());
         if (gPlayer)
-            gPlayer->fBankedSeconds = carryTime ? elapsed : 0;
+            gPlayer->fBankedSeconds = old.time ? old.elapsed : 0;
     }
     if (name[0] == '\0') {
         std::snprintf(name, sizeof name, "%s", "Baker's Dozen");
@@ -147,18 +191,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
         FixGameMenu();
     }
 
-    if (replay) {
-        seed = oldSeed;
-    } else if (gPlayingChallengeGame == 1) {
-        seed = gChallengeGame.fSeed;
-    } else if (newDeal && gWinnableGamesOn == 1) {
-        seed = GetGoodRandSeed();
-        winnable = 1;
-    } else if (newDeal) {
-        seed = NowInSeconds() + GetRandSeed() + GetFrameCounter() + GetRandom(0xFFFF);
-    }
-    // A restored deal keeps the seed it was saved with, in winnable mode too:
-    // its cards come from the saved game.
+    const uint32_t seed = ChooseSeed(replay, newDeal, old.seed, restoredSeed, winnable);
 
     if (gPlayer && gPlayer->fBackgroundType == 4) {
         if (gRandomBGIsValid == 0) {
@@ -175,27 +208,12 @@ void StartAGame(uint8_t restore, uint8_t replay)
 
     gGameStarted = 1;
     gDrawView = gOffscreen1;
-    gSrcRect = ViewBounds(gOffscreen1);
-    gDestRect = gSrcRect;
-    gDrawingMode = 20;
-    DrawRequest(gOffscreen1);
+    RequestDraw(gOffscreen1, kErase, ViewBounds(gOffscreen1), ViewBounds(gOffscreen1));
     CopyToWindow(1, gSrcRect);
     if (gCardBackOffView)
         gCardBackOffView->Draw();
 
-    std::unique_ptr<CGame> game;
-    if (std::strcmp(name, "FreeCell") == 0) {
-        game = std::make_unique<CFreeCell>();
-    } else {
-        if (std::strcmp(name, "Klondike") != 0) {
-            std::snprintf(name, sizeof name, "%s", "Klondike");
-            gGameChoice = kKlondikeIndex;
-            FixGameMenu();
-        }
-        game = std::make_unique<CKlondike>();
-    }
-    std::memcpy(game->fName, name, sizeof name);
-    ReplaceGame(std::move(game));
+    ReplaceGame(MakeTheGame(name));
     // Each game leaves the buttons their own room.
     if (gTheWindow)
         gTheWindow->MoveButtons();
@@ -204,7 +222,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
     if (newDeal) {
         gUndoManager.IUndoManager();
         gUndoManager.fAutoplayAtDeal = gAutoPlayUpOn;
-    } else if (replay && oldCheated == 1) {
+    } else if (replay && old.cheated == 1) {
         gUndoManager.IUndoManager();
     }
 
@@ -220,7 +238,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
     if (autoplayHeld)
         gAutoPlayUpOn = 1;
 
-    if (replay && oldCheated != 1) {
+    if (replay && old.cheated != 1) {
         gUndoManager.ResetUndoPointer();
         gUndoManager.FixMenu();
     }
@@ -231,8 +249,8 @@ void StartAGame(uint8_t restore, uint8_t replay)
         gGame->fCheated = 0;
         gGame->fCheatCount = 0;
     } else if (replay) {
-        gGame->fCheated = oldCheated;
-        gGame->fCheatCount = oldCheatCount;
+        gGame->fCheated = old.cheated;
+        gGame->fCheatCount = old.cheatCount;
     }
 
     gGameWon = gGame->Score() == gGame->fWinScore && gGameChoice != gPokerSquareIndex ? 1 : 0;
@@ -308,7 +326,7 @@ void MakeWindowTitle(std::span<char> text, uint8_t counted)
     }
     const bool winnable = gWinnableGamesOn == 1;
     uint32_t played = 0;
-    if (gPlayer && gGameChoice >= 0 && gGameChoice < kGameCount)
+    if (gPlayer && gGameChoice >= 0 && gGameChoice < kNumGames)
         played = winnable ? gPlayer->fWinnablePlayed[gGameChoice] : gPlayer->fGamesPlayed[gGameChoice];
     const uint32_t n = played + (counted == 0 ? 1 : 0);
     const std::string ordinal = GetUsefulString(OrdinalSuffixText(n));

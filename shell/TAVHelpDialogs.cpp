@@ -8,6 +8,7 @@
 #include "KPLResourceDB.h"
 #include "TAVCursors.h"
 #include "TAVDialogs.h"
+#include "TAVGameFactory.h"
 #include "TAVGameFlow.h"
 #include "TAVGlobals.h"
 #include "TAVMenu.h"
@@ -28,14 +29,6 @@ const char *const kChooseKey = "ChooseGameDlg";
 
 // The game row chosen in the choose-game dialog, -1 none.
 int32_t sChooseGameRow = -1;
-
-std::string GameName(int game)
-{
-    char *label = nullptr;
-    if (GetMenuString(static_cast<int16_t>(kFirstGameCommand + game), &label) && label)
-        return label;
-    return {};
-}
 
 // The window settings both dialogs share.
 void SetUp(KPLDialog &d, int16_t title, KPLDialogKeys keys)
@@ -133,8 +126,8 @@ int16_t GetGameChoice()
     d.AddScrolledWindow("gamescroll", {.parent = "hbox1", .expand = true, .fill = true}, 100, -1,
                         KPLScrollBar::kAutomatic, KPLScrollBar::kAutomatic);
     d.AddList("sChooseGameList", {.parent = "gamescroll"}, {.columns = {{}}, .titles = true});
-    for (int g = 0; g < kGameCount; ++g)
-        d.AppendRow("sChooseGameList", {.texts = {GameName(g)}});
+    for (const TAVGameEntry &g : kGameTable)
+        d.AppendRow("sChooseGameList", {.texts = {GameLabel(g.index)}});
     d.Select("sChooseGameList", gGameChoice);
 
     const std::optional<TAVGamePictures> current = GamePicturesOfRow(gGameChoice);

@@ -24,8 +24,6 @@ int32_t gMenuCallbacksBlocked = 0;
 
 namespace {
 
-constexpr int16_t kFreeCellIndex = 10;
-
 // Runs `action` with the card highlight taken off the table, then puts it back.
 template <typename Action>
 void WithHiliteSaved(Action action)
@@ -46,53 +44,123 @@ public:
     BlockedCallbacks &operator=(const BlockedCallbacks &) = delete;
 };
 
+// A row of the menu bar: a menu's title, a separator, the games, or a
+// command item with what it runs. A new command is one row here.
+enum class RowKind : uint8_t { kMenu, kSeparator, kGames, kCommand };
+// Which Fix... function brings the item up to date.
+enum class Fix : uint8_t { kNone, kOptions, kEdit };
+
+struct CommandRow {
+    RowKind row;
+    short label = 0; // menu label id; a menu's title for kMenu
+    long key = 0;
+    long command = 0;
+    KPLMenuItemKind kind = KPLMenuItemKind::kPlain;
+    bool (*enabled)() = nullptr; // null: always
+    bool (*checked)() = nullptr; // null: never
+    void (*run)() = nullptr;     // null: the base menu's answer
+    Fix fix = Fix::kNone;
+};
+
+bool Never() { return false; }
+bool MixerOn() { return gSDLMixerEnabled != 0; }
+
+using enum KPLMenuItemKind;
+const CommandRow kRows[] = {
+    {RowKind::kMenu, 0},
+    {RowKind::kCommand, 1, 0, 0, kPlain, nullptr, nullptr, [] { DoNewGameStuff(gGameChoice, 11000, 0, 0); }},
+    {RowKind::kCommand, 2, 1, 1, kPlain, Never},
+    {RowKind::kCommand, 3, 2, 2, kPlain, nullptr, nullptr, [] {
+         if (gGame)
+             StartAGame(0, 1);
+     }},
+    {RowKind::kCommand, 4, 3, 3, kPlain, Never},
+    {RowKind::kSeparator},
+    {RowKind::kCommand, 5, 5, 5, kPlain, nullptr, nullptr, [] { QuitTAV(); }},
+
+    {RowKind::kMenu, 100},
+    {RowKind::kCommand, 101, 100, 100, kPlain, [] { return gCanDoUndo != 0; }, nullptr,
+     [] { WithHiliteSaved([] { gUndoManager.Undo(); }); }, Fix::kEdit},
+    {RowKind::kCommand, 102, 101, 101, kPlain, [] { return gCanDoRedo != 0; }, nullptr,
+     [] { WithHiliteSaved([] { gUndoManager.Redo(); }); }, Fix::kEdit},
+
+    {RowKind::kMenu, 200},
+    {RowKind::kCommand, 201, 201, 200, kPlain, Never},
+    {RowKind::kCommand, 202, 202, 201, kPlain, Never},
+    {RowKind::kSeparator},
+    {RowKind::kCommand, 203, 203, 203, kCheck, nullptr, [] { return gShowPlayableCards != 0; },
+     [] {
+         gShowPlayableCards = gShowPlayableCards ? 0 : 1;
+         gTAVMenu.FixOptionsMenu();
+     },
+     Fix::kOptions},
+    {RowKind::kCommand, 204, 204, 204, kCheck, MixerOn, [] { return gSDLMixerEnabled != 0 && gSoundOn != 0; },
+     [] {
+         if (gSDLMixerEnabled) {
+             gSoundOn = gSoundOn ? 0 : 1;
+             gTAVMenu.FixOptionsMenu();
+             if (!gSoundOn)
+                 HandleMusicOptions();
+         }
+     },
+     Fix::kOptions},
+    {RowKind::kCommand, 205, 205, 205, kCheck, Never, Never},
+    {RowKind::kCommand, 206, 206, 206, kCheck, Never, [] { return gWinnableGamesOn != 0; }},
+    {RowKind::kSeparator},
+    {RowKind::kCommand, 207, 207, 208, kPlain, nullptr, nullptr,
+     [] { WithHiliteSaved([] { DoChooseBackgroundDialog(); }); }},
+    {RowKind::kCommand, 209, 209, 210, kPlain, nullptr, nullptr, [] { WithHiliteSaved([] { DoPrefsDialog(); }); }},
+    {RowKind::kCommand, 210, 210, 211, kPlain, Never, nullptr, [] { DisplayMusicPreferences(); }},
+
+    {RowKind::kMenu, 300},
+    {RowKind::kGames},
+
+    {RowKind::kMenu, 400},
+    {RowKind::kCommand, 401, 400, 400, kPlain, Never},
+    {RowKind::kCommand, 402, 401, 401, kPlain, Never},
+    {RowKind::kCommand, 403, 402, 402, kPlain, Never},
+    {RowKind::kCommand, 208, 208, 209, kPlain, nullptr, nullptr, [] { JustViewStatistics(gGameChoice); }},
+
+    {RowKind::kMenu, 500},
+    {RowKind::kCommand, 501, 501, 501, kPlain, nullptr, nullptr, [] {
+         SayHello();
+         ShowAboutBox(1);
+     }},
+    {RowKind::kCommand, 502, 502, 502, kPlain, nullptr, nullptr, [] { DisplayHelp(); }},
+    {RowKind::kCommand, 503, 503, 503, kPlain, nullptr, nullptr, [] { ShowImageDialog(3000, 102, 0); }},
+};
+
+bool Enabled(const CommandRow &r)
+{
+    return !r.enabled || r.enabled();
+}
+
+bool Checked(const CommandRow &r)
+{
+    return r.checked && r.checked();
+}
+
 } // namespace
 
 void TAVMenu::Init(short)
 {
-    using enum KPLMenuItemKind;
-    AddMenu(0);
-    AddItem(1, 0, 0);
-    AddItem(2, 1, 1, kPlain, false);
-    AddItem(3, 2, 2);
-    AddItem(4, 3, 3, kPlain, false);
-    AddSeparator();
-    AddItem(5, 5, 5);
-
-    AddMenu(100);
-    AddItem(101, 100, 100, kPlain, gCanDoUndo != 0);
-    AddItem(102, 101, 101, kPlain, gCanDoRedo != 0);
-
-    AddMenu(200);
-    AddItem(201, 201, 200, kPlain, false);
-    AddItem(202, 202, 201, kPlain, false);
-    AddSeparator();
-    AddItem(203, 203, 203, kCheck, true, gShowPlayableCards != 0);
-    const bool mixer = gSDLMixerEnabled != 0;
-    AddItem(204, 204, 204, kCheck, mixer, mixer && gSoundOn != 0);
-    AddItem(205, 205, 205, kCheck, false, false);
-    AddItem(206, 206, 206, kCheck, false, gWinnableGamesOn != 0);
-    AddSeparator();
-    AddItem(207, 207, 208);
-    AddItem(209, 209, 210);
-    AddItem(210, 210, 211, kPlain, false);
-
-    AddMenu(300);
-    for (int i = 0; i < kGameCount; ++i) {
-        const long id = kFirstGameCommand + i;
-        AddItem(static_cast<short>(id), id, id, kRadio, i == kFreeCellIndex || i == kKlondikeIndex, i == gGameChoice);
+    for (const CommandRow &r : kRows) {
+        switch (r.row) {
+        case RowKind::kMenu:
+            AddMenu(r.label);
+            break;
+        case RowKind::kSeparator:
+            AddSeparator();
+            break;
+        case RowKind::kGames:
+            for (const TAVGameEntry &g : kGameTable)
+                AddItem(g.menuLabel, g.menuLabel, g.menuLabel, kRadio, g.Playable(), g.index == gGameChoice);
+            break;
+        case RowKind::kCommand:
+            AddItem(r.label, r.key, r.command, r.kind, Enabled(r), Checked(r));
+            break;
+        }
     }
-
-    AddMenu(400);
-    AddItem(401, 400, 400, kPlain, false);
-    AddItem(402, 401, 401, kPlain, false);
-    AddItem(403, 402, 402, kPlain, false);
-    AddItem(208, 208, 209);
-
-    AddMenu(500);
-    AddItem(501, 501, 501);
-    AddItem(502, 502, 502);
-    AddItem(503, 503, 503);
 
     if (gTheWindow && gTheWindow->vbox)
         AttachMenuBar(gTheWindow->vbox);
@@ -100,83 +168,36 @@ void TAVMenu::Init(short)
 
 void TAVMenu::DoCmd(long command)
 {
-    switch (command) {
-    case 0:
-        DoNewGameStuff(gGameChoice, 11000, 0, 0);
-        break;
-    case 2:
-        if (gGame)
-            StartAGame(0, 1);
-        break;
-    case 5:
-        QuitTAV();
-        break;
-    case 100:
-        WithHiliteSaved([] { gUndoManager.Undo(); });
-        break;
-    case 101:
-        WithHiliteSaved([] { gUndoManager.Redo(); });
-        break;
-    case 203:
-        gShowPlayableCards = gShowPlayableCards ? 0 : 1;
-        FixOptionsMenu();
-        break;
-    case 204:
-        if (gSDLMixerEnabled) {
-            gSoundOn = gSoundOn ? 0 : 1;
-            FixOptionsMenu();
-            if (!gSoundOn)
-                HandleMusicOptions();
+    for (const CommandRow &r : kRows) {
+        if (r.row == RowKind::kCommand && r.command == command && r.run) {
+            r.run();
+            return;
         }
-        break;
-    case 208:
-        WithHiliteSaved([] { DoChooseBackgroundDialog(); });
-        break;
-    case 209:
-        JustViewStatistics(gGameChoice);
-        break;
-    case 210:
-        WithHiliteSaved([] { DoPrefsDialog(); });
-        break;
-    case 211:
-        DisplayMusicPreferences();
-        break;
-    case 501:
-        SayHello();
-        ShowAboutBox(1);
-        break;
-    case 502:
-        DisplayHelp();
-        break;
-    case 503:
-        ShowImageDialog(3000, 102, 0);
-        break;
-    default:
-        if (command >= kFirstGameCommand && command < kFirstGameCommand + kGameCount) {
-            if (gPlayRandomGames == 1) {
-                gPlayRandomGames = 0;
-                FixGameMenu();
-            }
-            DoNewGameStuff(static_cast<int32_t>(command - kFirstGameCommand), 11000, 0, 0);
-            break;
-        }
-        KPLMenu::DoCmd(command);
-        break;
     }
+    if (command >= kFirstGameCommand && command < kFirstGameCommand + kGameCount) {
+        if (gPlayRandomGames == 1) {
+            gPlayRandomGames = 0;
+            FixGameMenu();
+        }
+        DoNewGameStuff(static_cast<int32_t>(command - kFirstGameCommand), 11000, 0, 0);
+        return;
+    }
+    KPLMenu::DoCmd(command);
 }
 
 void TAVMenu::FixOptionsMenu()
 {
     BlockedCallbacks blocked;
-    if (gSDLMixerEnabled)
-        SetChecked(204, gSoundOn != 0);
-    SetChecked(203, gShowPlayableCards != 0);
+    for (const CommandRow &r : kRows)
+        if (r.row == RowKind::kCommand && r.fix == Fix::kOptions && Enabled(r))
+            SetChecked(r.key, Checked(r));
 }
 
 void TAVMenu::FixEditMenu()
 {
-    SetEnabled(100, gCanDoUndo != 0);
-    SetEnabled(101, gCanDoRedo != 0);
+    for (const CommandRow &r : kRows)
+        if (r.row == RowKind::kCommand && r.fix == Fix::kEdit)
+            SetEnabled(r.key, Enabled(r));
 }
 
 void TAVMenu::FixPlayerMenu()

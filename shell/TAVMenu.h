@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "KPLMenu.h"
+#include "TAVGameTable.h"
 
 // The menu bar and its commands. Lookup keys and commands are the ids of
 // the menu table; the Game menu's items are 303 + game index.
@@ -26,8 +27,8 @@ public:
 extern TAVMenu gTAVMenu;
 extern int32_t gMenuCallbacksBlocked; // our own changes of check and radio items are under way
 
-inline constexpr long kFirstGameCommand = 303;
-inline constexpr int kGameCount = 23;
+inline constexpr long kFirstGameCommand = kGameTable[0].menuLabel;
+inline constexpr int kGameCount = kNumGames;
 
 // The Game menu's active item follows gGameChoice.
 void FixGameMenu();

@@ -10,6 +10,7 @@
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
+#include "TAVOptions.h"
 #include "TAVPlayers.h"
 #include "TAVPrefsHooks.h"
 #include "TAVStrings.h"
@@ -54,10 +55,7 @@ void RedrawTable()
     if (!gOffscreen1 || !gTheWindow)
         return;
     gDrawView = gOffscreen1;
-    gSrcRect = ViewBounds(gOffscreen1);
-    gDestRect = gSrcRect;
-    gDrawingMode = 20;
-    DrawRequest(gOffscreen1);
+    RequestDraw(gOffscreen1, kErase, ViewBounds(gOffscreen1), ViewBounds(gOffscreen1));
     gTheWindow->HideButtons();
     if (gGame)
         gGame->Draw();
@@ -87,13 +85,10 @@ const char *WindowSizeItemLabel(int16_t item)
 TAVPrefsChoices TAVPrefsChoices::Current()
 {
     TAVPrefsChoices c;
-    c.flyingCards = gFlyingCardsOn;
-    c.statsAfterGame = gShowStatsAfterGame;
-    c.autoPlay = gAutoPlayUpOn;
-    c.showScore = gShowScore;
-    c.voice = gUseViveraVoice;
+    for (const TAVOption &o : kOptions)
+        if (o.choice)
+            c.*o.choice = *o.global != 0 ? 1 : 0;
     c.cardFace = gPlayer && gPlayer->fCardFaceOption != 0 ? 1 : 0;
-    c.leftHanded = gLeftHanded != 0 ? 1 : 0;
     return c;
 }
 
@@ -104,13 +99,10 @@ void FinishPrefsDialog(int32_t result, const TAVPrefsChoices &choices, int16_t s
             WindowSizeChosen(static_cast<int16_t>(sizeAtOpen - 1));
         return;
     }
-    gShowStatsAfterGame = Flag(choices.statsAfterGame);
-    gUseViveraVoice = Flag(choices.voice);
-    gFlyingCardsOn = Flag(choices.flyingCards);
-    gAutoPlayUpOn = Flag(choices.autoPlay);
-    gLeftHanded = choices.leftHanded != 0 ? 1 : 0;
     const bool scoreChanged = Flag(choices.showScore) != gShowScore;
-    gShowScore = Flag(choices.showScore);
+    for (const TAVOption &o : kOptions)
+        if (o.choice)
+            *o.global = Flag(choices.*o.choice);
     bool faceChanged = false;
     if (gPlayer && Flag(choices.cardFace) != (gPlayer->fCardFaceOption != 0 ? 1 : 0)) {
         gPlayer->fCardFaceOption = gPlayer->fCardFaceOption != 0 ? 0 : 1;

@@ -63,17 +63,12 @@ void TAVPrefsRecord::SetDefaults(const KPLRect &screen)
 
 void TAVPrefsRecord::Encode(std::span<uint8_t, kRecordSize> out) const
 {
-    TAVFieldWriter io(out);
-    Fields(io, *this);
+    EncodeRecord(*this, out, [](auto &io, auto &r) { Fields(io, r); });
 }
 
 bool TAVPrefsRecord::Decode(std::span<const uint8_t> in)
 {
-    if (in.size() != static_cast<size_t>(kRecordSize))
-        return false;
-    TAVFieldReader io(in);
-    Fields(io, *this);
-    return true;
+    return DecodeRecord(*this, in, kRecordSize, [](auto &io, auto &r) { Fields(io, r); });
 }
 
 void TAVPrefsRecord::Check(const KPLRect &screen)

@@ -65,6 +65,26 @@ private:
     size_t at_ = 0;
 };
 
+// A record's bytes from its field walk `fields(io, record)`.
+template <typename R, typename Fields>
+void EncodeRecord(const R &record, std::span<uint8_t> out, Fields fields)
+{
+    TAVFieldWriter io(out);
+    fields(io, record);
+}
+
+// The record read back by the same walk; false, with the record untouched,
+// when `in` is not `size` bytes long.
+template <typename R, typename Fields>
+bool DecodeRecord(R &record, std::span<const uint8_t> in, size_t size, Fields fields)
+{
+    if (in.size() != size)
+        return false;
+    TAVFieldReader io(in);
+    fields(io, record);
+    return true;
+}
+
 // Cuts a text field read from a file to its last byte, so it is terminated.
 template <size_t N>
 void TerminateText(std::array<char, N> &field)

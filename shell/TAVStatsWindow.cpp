@@ -13,6 +13,7 @@
 #include "TAVCursors.h"
 #include "TAVDeal.h"
 #include "TAVDialogs.h"
+#include "TAVGameFactory.h"
 #include "TAVPlayers.h"
 #include "TAVSecondsClock.h"
 #include "TAVSharedState.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int16_t kFirstGameLabel = 303;
 constexpr int16_t kFirstGameTitle = 12000;
 constexpr int16_t kFirstDigit = 10000;
 
@@ -114,17 +114,9 @@ std::vector<TAVStatsRow> NormalStatsRows(const CPlayer &player, uint8_t includeC
     };
 }
 
-std::string StatsGameName(int16_t game)
-{
-    char *label = nullptr;
-    if (GetMenuString(static_cast<int16_t>(kFirstGameLabel + game), &label) && label)
-        return label;
-    return {};
-}
-
 std::string StatsWindowTitle(const CPlayer &player)
 {
-    return NameOf(player) + GetStatsStr(1) + StatsGameName(gGameNumStatsToView);
+    return NameOf(player) + GetStatsStr(1) + GameLabel(gGameNumStatsToView);
 }
 
 void FillNormalStatsBox(KPLDialog &d, const std::string &boxKey, const CPlayer &player)

@@ -42,8 +42,6 @@ struct TAVStatsRow {
 // empty); includeCurrent as for CreateTotalTimeString.
 std::vector<TAVStatsRow> NormalStatsRows(const CPlayer &player, uint8_t includeCurrent);
 
-// The name of game index `game` (its Game menu label; "" when missing).
-std::string StatsGameName(int16_t game);
 // The player's name, text 701 and the name of the game shown, not the one
 // being played.
 std::string StatsWindowTitle(const CPlayer &player);

@@ -36,7 +36,7 @@ bool InRect(KPLPoint p, const KPLRect &r)
 
 void CreateTAVWindow()
 {
-    gDrawingMode = 0;
+    gDrawingMode = kNoDrawing;
     gTheWindow = nullptr;
     gTheWindow = new TAVWindow;
     gTheWindow->Init(0);

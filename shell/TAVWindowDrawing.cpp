@@ -53,66 +53,61 @@ void TAVWindow::Execute(const KPLRect &a)
         // that no later expose copies it again to the wrong place.
         if (result == 0 && gOffscreen1)
             CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
-        gDrawingMode = 0;
+        gDrawingMode = kNoDrawing;
         return;
     }
     KPLRect src = a;
     switch (gDrawingMode) {
-    case 0:
+    case kNoDrawing:
         if (gOffscreen1)
             CopyUnclipped(gOffscreen1->Pixels(), &src, &src);
         break;
-    case 1:
+    case kCopyFromOffscreen1:
         if (gOffscreen1) {
             KPLRect dst = Moved(a, gSrcRect);
             CopyUnclipped(gOffscreen1->Pixels(), &src, &dst);
         }
         break;
-    case 2:
+    case kCopyFromOffscreen2:
         if (gOffscreen2) {
             KPLRect dst = Moved(a, gSrcRect);
             KPLView::Draw(gOffscreen2->Pixels(), 1, &src, &dst);
         }
         break;
-    case 4:
+    case kCopyFromCardsView:
         std::printf("kCopyFromCardsView in ExposeEvent() not implemented\n");
         break;
-    case 6:
+    case kCopyCardBack:
         if (gCardBackOffView) {
             KPLRect from = Moved(gSrcRect, a);
             KPLRect dst = gSrcRect;
             CopyUnclipped(gCardBackOffView->Pixels(), &from, &dst);
         }
         break;
-    case 9:
+    case kDrawSplash:
         DrawSplashIntoOffscreen();
         if (gOffscreen1)
             CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
         break;
-    case 23:
-        Frame(&gSrcRect);
-        break;
-    case 24:
-        std::printf("kFrameOval: not implemented\n");
-        break;
-    case 25:
+    case kFrameRoundRect:
         std::printf("kFrameRoundRect: not implemented\n");
         break;
-    case 26:
+    case kPaintRect:
         break;
-    case 27:
+    case kPaintBlendRgn:
         std::printf("kPaintBlendRgn on GameWindow\n");
         break;
-    case 34:
+    case kInstallMask:
         sSavedWindowMask.Set(GetMask());
         SetMask(&gNewMask);
         break;
-    case 35:
+    case kRestoreMask:
         SetMask(&sSavedWindowMask);
         break;
     default:
-        VDebugStr("The window drawing code met drawing mode %d, which it does not handle.", gDrawingMode);
+        if (!DrawModeOfEveryView(*this))
+            VDebugStr("The window drawing code met drawing mode %d, which it does not handle.", gDrawingMode);
         break;
     }
-    gDrawingMode = 0;
+    gDrawingMode = kNoDrawing;
 }

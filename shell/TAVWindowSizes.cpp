@@ -103,7 +103,7 @@ void TAVWindow::DrawSplash()
     DrawSplashIntoOffscreen();
     gSrcRect = bounds;
     gDestRect = bounds;
-    gDrawingMode = 1;
+    gDrawingMode = kCopyFromOffscreen1;
     Draw();
 }
 

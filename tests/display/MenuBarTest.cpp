@@ -9,6 +9,7 @@
 #include "KPLApp.h"
 #include "KPLMenu.h"
 #include "KPLResourceDB.h"
+#include "MenuFixture.h"
 
 namespace {
 
@@ -27,18 +28,7 @@ public:
 
 void Build(KPLMenu &menu)
 {
-    menu.AddMenu(0);
-    menu.AddItem(1, 0, 0);
-    menu.AddItem(2, 2, 2, Kind::kPlain, false);
-    menu.AddSeparator();
-    menu.AddItem(5, 5, 5);
-    menu.AddMenu(200);
-    menu.AddItem(201, 201, 200);
-    menu.AddItem(203, 203, 203, Kind::kCheck, true, true);
-    menu.AddItem(204, 204, 204, Kind::kCheck, false, false);
-    menu.AddMenu(300);
-    for (long id = 303; id <= 305; ++id)
-        menu.AddItem(static_cast<short>(id), id, id, Kind::kRadio, true, id == 304);
+    BuildTestMenu(menu, 2);
 }
 
 std::vector<std::string> Labels(GtkWidget *shell)

@@ -11,6 +11,7 @@
 #include "KPLApp.h"
 #include "KPLMenu.h"
 #include "KPLResourceDB.h"
+#include "MenuFixture.h"
 
 namespace {
 
@@ -22,23 +23,10 @@ public:
     std::vector<long> commands;
 };
 
-// File: 0 (plain), 1 (disabled), separator, 5. Options: key 201 runs
-// command 200; checks 203 (checked) and 204 (disabled). Game: radio 303 to
-// 305 with 304 checked.
+// The shared menu, its disabled File item under key 1, and Help: 501.
 void Build(KPLMenu &menu)
 {
-    menu.AddMenu(0);
-    menu.AddItem(1, 0, 0);
-    menu.AddItem(2, 1, 1, Kind::kPlain, false);
-    menu.AddSeparator();
-    menu.AddItem(5, 5, 5);
-    menu.AddMenu(200);
-    menu.AddItem(201, 201, 200);
-    menu.AddItem(203, 203, 203, Kind::kCheck, true, true);
-    menu.AddItem(204, 204, 204, Kind::kCheck, false, false);
-    menu.AddMenu(300);
-    for (long id = 303; id <= 305; ++id)
-        menu.AddItem(static_cast<short>(id), id, id, Kind::kRadio, true, id == 304);
+    BuildTestMenu(menu, 1);
     menu.AddMenu(500);
     menu.AddItem(501, 501, 501);
 }

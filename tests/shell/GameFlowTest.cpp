@@ -8,6 +8,7 @@
 #include "CKlondike.h"
 #include "CaptureLog.h"
 #include "ProgramTestSupport.h"
+#include "TAVGameFactory.h"
 #include "TAVStatistics.h"
 #include "TAVStatsWindow.h"
 
@@ -57,6 +58,21 @@ TEST_F(StartAGameTest, GameChoiceSelectsTheRuleClassAndUnknownGamesPlayKlondike)
         EXPECT_EQ(CardCount(), 52);
         EXPECT_EQ(gGameStarted, 1);
     }
+}
+
+TEST_F(StartAGameTest, EachGameTableRowIsItsLabelItsMenuItemAndItsRules)
+{
+    ASSERT_TRUE(InitializeDB(TAV_SOURCE_DIR "/data/TAV.txt"));
+    for (const TAVGameEntry &g : kGameTable) {
+        SCOPED_TRACE(g.index);
+        EXPECT_EQ(GameLabel(g.index), g.name);
+        EXPECT_EQ(gTAVMenu.IsEnabled(g.menuLabel), g.Playable());
+        EXPECT_EQ(MakeGame(g) != nullptr, g.Playable());
+        NewDeal(g.index);
+        EXPECT_EQ(gGame->fName, g.Playable() ? g.name : std::string_view("Klondike"));
+    }
+    EXPECT_EQ(GameLabel(-1), "");
+    EXPECT_EQ(GameLabel(kNumGames), "");
 }
 
 TEST_F(StartAGameTest, TheRecordedSeedRedealsTheSameCards)

@@ -242,4 +242,43 @@ TEST(PlayerRecord, OptionsAreOnOnlyForExactlyOne)
     EXPECT_EQ(p.fAskIfTheyWantToGiveUp, 1);
 }
 
+TEST(PlayerRecord, EachOptionFieldPairsWithItsOwnGlobalBothWays)
+{
+    struct Case {
+        const char *name;
+        int16_t CPlayer::*field;
+        uint8_t *global;
+    };
+    const Case cases[] = {
+        {"sound", &CPlayer::fSoundOn, &gSoundOn},
+        {"music", &CPlayer::fMusicOn, &gMusicOn},
+        {"quick help", &CPlayer::fShowQuickHelp, &gShowQuickHelp},
+        {"left-handed", &CPlayer::fLeftHanded, &gLeftHanded},
+        {"winnable", &CPlayer::fWinnableGamesOn, &gWinnableGamesOn},
+        {"flying cards", &CPlayer::fFlyingCardsOn, &gFlyingCardsOn},
+        {"autoplay", &CPlayer::fAutoPlayUpOn, &gAutoPlayUpOn},
+        {"statistics after a game", &CPlayer::fShowStatsAfterGame, &gShowStatsAfterGame},
+        {"score", &CPlayer::fShowScore, &gShowScore},
+        {"playable cards", &CPlayer::fShowPlayableCards, &gShowPlayableCards},
+        {"ask before giving up", &CPlayer::fAskIfTheyWantToGiveUp, &gAskIfTheyWantToGiveUp},
+        {"random games", &CPlayer::fPlayRandomGames, &gPlayRandomGames},
+        {"voice", &CPlayer::fUseVoice, &gUseViveraVoice},
+    };
+    for (const Case &on : cases) {
+        SCOPED_TRACE(on.name);
+        CPlayer p;
+        for (const Case &c : cases)
+            p.*c.field = &c == &on ? 1 : 0;
+        p.OptionsToGlobals();
+        for (const Case &c : cases)
+            EXPECT_EQ(*c.global, &c == &on ? 1 : 0) << c.name;
+
+        for (const Case &c : cases)
+            p.*c.field = &c == &on ? 0 : 1;
+        p.OptionsFromGlobals();
+        for (const Case &c : cases)
+            EXPECT_EQ(p.*c.field, &c == &on ? 1 : 0) << c.name;
+    }
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TAVGameTable.h"
+
 namespace art {
 
 // One picture being drawn: an ARGB surface with its cairo context.
@@ -123,6 +125,6 @@ const char *GameName(int game);
 std::string GameSlug(int game);  // file-name form of the game name
 // A heading: an icon disc with a symbol, the words, and a rule underneath.
 void DrawHeading(Canvas &c, const std::string &text, uint32_t colour, const std::string &symbol);
-constexpr int kGameCount = 23;
+constexpr int kGameCount = kNumGames;
 
 }  // namespace art

@@ -232,36 +232,35 @@ void DrawHighlightSheet(Canvas &c, uint32_t tint, uint32_t ring) {
 enum class Motif { Lattice, Stripes, Checks, Dots, Chevrons, Frames, Scales, Stars, Waves, Plaid, Sunburst, Suits };
 
 struct BackStyle {
-  const char *name;
   Motif motif;
   uint32_t base, alt, accent;
 };
 
 // One back per game index, ordered as the game menu lists the games.
 const BackStyle kGames[kGameCount] = {
-    {"Accordion", Motif::Dots, 0x0F766E, 0x2BB5A3, 0xF0FDFA},
-    {"Baker's Dozen", Motif::Checks, 0x8A3A0C, 0xB65A1B, 0xFDE68A},
-    {"Beleaguered Castle", Motif::Frames, 0x334155, 0x64748B, 0xE2E8F0},
-    {"Bisley", Motif::Scales, 0x065F46, 0x19A874, 0xD1FAE5},
-    {"Bristol", Motif::Sunburst, 0x111827, 0x3F4756, 0xFBBF24},
-    {"Busy Aces", Motif::Plaid, 0x1E3A8A, 0x3B82F6, 0xFDE047},
-    {"Calculation", Motif::Stripes, 0x5B21B6, 0x8B5CF6, 0xEDE9FE},
-    {"Canfield", Motif::Suits, 0x7F1D1D, 0xA83232, 0xFCD34D},
-    {"Clock", Motif::Waves, 0x0C4A6E, 0x2A9BD6, 0xE0F2FE},
-    {"Eight Off", Motif::Chevrons, 0x9A3412, 0xE0611C, 0xFFEDD5},
-    {"FreeCell", Motif::Lattice, 0x1B3A8C, 0x4F7FE0, 0xDBEAFE},
-    {"Gold Rush", Motif::Dots, 0x166534, 0x3DBB6A, 0xDCFCE7},
-    {"Klondike", Motif::Lattice, 0x9F1239, 0xE2466C, 0xFFE4E6},
-    {"Monte Carlo", Motif::Stars, 0x312E81, 0x5B5BD6, 0xFDE68A},
-    {"Poker Squares", Motif::Checks, 0x134E4A, 0x1F8F85, 0xCCFBF1},
-    {"Pyramid", Motif::Chevrons, 0x7A4A0A, 0xC48A12, 0xFEF9C3},
-    {"Scorpion", Motif::Scales, 0x4A0E0E, 0x9B2222, 0xFCA5A5},
-    {"Spider", Motif::Waves, 0x3F3F46, 0x7C7C86, 0xF4F4F5},
-    {"Three Shuffles and a Draw", Motif::Plaid, 0x14532D, 0x2E8B4E, 0xFDE68A},
-    {"Tournament", Motif::Sunburst, 0x075985, 0x38A8DD, 0xF0F9FF},
-    {"Westcliff", Motif::Frames, 0x7C2D12, 0xC2410C, 0xFED7AA},
-    {"Whitehead", Motif::Stripes, 0x334155, 0x8796AA, 0xF8FAFC},
-    {"Yukon", Motif::Stars, 0x0F3D3E, 0x2A8C86, 0xFEF08A},
+    {Motif::Dots, 0x0F766E, 0x2BB5A3, 0xF0FDFA},
+    {Motif::Checks, 0x8A3A0C, 0xB65A1B, 0xFDE68A},
+    {Motif::Frames, 0x334155, 0x64748B, 0xE2E8F0},
+    {Motif::Scales, 0x065F46, 0x19A874, 0xD1FAE5},
+    {Motif::Sunburst, 0x111827, 0x3F4756, 0xFBBF24},
+    {Motif::Plaid, 0x1E3A8A, 0x3B82F6, 0xFDE047},
+    {Motif::Stripes, 0x5B21B6, 0x8B5CF6, 0xEDE9FE},
+    {Motif::Suits, 0x7F1D1D, 0xA83232, 0xFCD34D},
+    {Motif::Waves, 0x0C4A6E, 0x2A9BD6, 0xE0F2FE},
+    {Motif::Chevrons, 0x9A3412, 0xE0611C, 0xFFEDD5},
+    {Motif::Lattice, 0x1B3A8C, 0x4F7FE0, 0xDBEAFE},
+    {Motif::Dots, 0x166534, 0x3DBB6A, 0xDCFCE7},
+    {Motif::Lattice, 0x9F1239, 0xE2466C, 0xFFE4E6},
+    {Motif::Stars, 0x312E81, 0x5B5BD6, 0xFDE68A},
+    {Motif::Checks, 0x134E4A, 0x1F8F85, 0xCCFBF1},
+    {Motif::Chevrons, 0x7A4A0A, 0xC48A12, 0xFEF9C3},
+    {Motif::Scales, 0x4A0E0E, 0x9B2222, 0xFCA5A5},
+    {Motif::Waves, 0x3F3F46, 0x7C7C86, 0xF4F4F5},
+    {Motif::Plaid, 0x14532D, 0x2E8B4E, 0xFDE68A},
+    {Motif::Sunburst, 0x075985, 0x38A8DD, 0xF0F9FF},
+    {Motif::Frames, 0x7C2D12, 0xC2410C, 0xFED7AA},
+    {Motif::Stripes, 0x334155, 0x8796AA, 0xF8FAFC},
+    {Motif::Stars, 0x0F3D3E, 0x2A8C86, 0xFEF08A},
 };
 
 void Star(cairo_t *cr, double cx, double cy, double r) {
@@ -451,7 +450,8 @@ void DrawMotif(cairo_t *cr, const BackStyle &st, double ax, double ay, double aw
 
 }  // namespace
 
-const char *GameName(int game) { return kGames[game].name; }
+// The table's names are string literals, so their data ends in a nul.
+const char *GameName(int game) { return kGameTable[game].name.data(); }
 uint32_t GameAccent(int game) { return kGames[game].base; }
 
 void DrawCardFace(cairo_t *cr, int value, int suit, double x, double y) {

@@ -18,64 +18,51 @@ const char *const kNotYet =
 
 struct GameHelp {
   const char *text;  // Pango markup
-  bool playable;
 };
 
 // Indexed like the game menu.
 const GameHelp kGameHelp[kGameCount] = {
     {"<b>Goal:</b> squeeze the whole deck into a single pile.\n\n"
      "Deal the cards face up in a row. A card may go onto its left neighbour or onto the card three places "
-     "to its left when they share a suit or a rank; the pile it lands on moves with it.",
-     false},
+     "to its left when they share a suit or a rank; the pile it lands on moves with it."},
     {"<b>Goal:</b> build the four foundations up by suit from ace to king.\n\n"
      "All cards are dealt face up into thirteen columns of four, with kings moved to the bottom of their "
      "columns. Move one top card at a time onto a card one rank higher, whatever its suit. An empty column "
-     "stays empty.",
-     false},
+     "stays empty."},
     {"<b>Goal:</b> build the foundations up by suit from the aces.\n\n"
      "The aces start on the foundations and the rest lie face up in eight rows. Move one top card at a time "
-     "onto a card one rank higher of any suit. Any card may go into an empty row.",
-     false},
+     "onto a card one rank higher of any suit. Any card may go into an empty row."},
     {"<b>Goal:</b> move every card to the foundations.\n\n"
      "The aces build up by suit; when a suit's king is free it starts a second foundation built down. "
-     "Columns build up or down in the same suit, one card at a time.",
-     false},
+     "Columns build up or down in the same suit, one card at a time."},
     {"<b>Goal:</b> build the foundations up from the aces, regardless of suit.\n\n"
      "Eight fans of three take the rest of the deck; kings go to the bottom. Build down on the fans regardless "
-     "of suit. Three reserve piles take cards from the stock.",
-     false},
+     "of suit. Three reserve piles take cards from the stock."},
     {"<b>Goal:</b> build eight foundations up by suit from the aces.\n\n"
      "Two decks are dealt into twelve columns of four. Move one top card at a time onto a card one rank "
-     "higher of the same suit; any card may fill an empty column. The stock deals one card at a time.",
-     false},
+     "higher of the same suit; any card may fill an empty column. The stock deals one card at a time."},
     {"<b>Goal:</b> build all four foundations up to the kings.\n\n"
      "The foundations start with an ace, a two, a three and a four and build up in steps of one, two, three "
-     "and four. Each card from the stock goes to a foundation or one of four waste piles.",
-     false},
+     "and four. Each card from the stock goes to a foundation or one of four waste piles."},
     {"<b>Goal:</b> build the foundations up by suit from a starting rank.\n\n"
      "A reserve of thirteen cards feeds four columns built down in alternating colours. The stock is dealt "
-     "three at a time, again and again. The score counts every card played home.",
-     false},
+     "three at a time, again and again. The score counts every card played home."},
     {"<b>Goal:</b> put every card in its place before the fourth king shows.\n\n"
      "Twelve piles stand for the hours with a thirteenth in the middle. Turn a card and put it under the pile "
-     "of its rank, then turn the top card of that pile, and so on round the clock.",
-     false},
+     "of its rank, then turn the top card of that pile, and so on round the clock."},
     {"<b>Goal:</b> build the foundations up by suit.\n\n"
      "Eight columns of six and eight free cells, four of them filled. Build down in the same suit; only "
-     "kings fill an empty column.",
-     false},
+     "kings fill an empty column."},
     {"<b>Goal:</b> move all 52 cards to the four foundations, each built up by suit from ace to king.\n\n"
      "<b>The table:</b> every card lies face up in eight columns. The four <b>free cells</b> at the top each "
      "hold one card.\n\n"
      "<b>Moves:</b> a top card can go onto a card one rank higher of the other colour, into a free cell, into "
      "an empty column, or home to its foundation. A run in alternating colours moves as a group when the free "
      "cells and empty columns leave room for it.\n\n"
-     "<b>Tip:</b> empty columns are worth more than free cells; keep them open. Nearly every deal can be won.",
-     true},
+     "<b>Tip:</b> empty columns are worth more than free cells; keep them open. Nearly every deal can be won."},
     {"<b>Goal:</b> build the foundations up by suit from the aces.\n\n"
      "Seven columns grow from one to seven cards, only the top card face up. Build down in alternating "
-     "colours; only a king fills an empty column. The stock is turned three cards at a time.",
-     false},
+     "colours; only a king fills an empty column. The stock is turned three cards at a time."},
     {"<b>Goal:</b> move all 52 cards to the four foundations, each built up by suit from ace to king.\n\n"
      "<b>The table:</b> seven columns of one to seven cards, the top card of each face up. The rest form the "
      "<b>stock</b>.\n\n"
@@ -83,48 +70,37 @@ const GameHelp kGameHelp[kGameCount] = {
      "time. Only a king, or a run starting with a king, fills an empty column. A face-down card that comes "
      "free turns over by itself.\n\n"
      "<b>Stock:</b> click it, or press Space, to deal three cards onto the waste. When the stock is empty, "
-     "click the round arrow to turn the waste back over, as often as you like.",
-     true},
+     "click the round arrow to turn the waste back over, as often as you like."},
     {"<b>Goal:</b> pair off every card.\n\n"
      "Twenty-five cards lie in a five by five grid. Remove two cards of the same rank that touch, across or "
-     "corner to corner, then close the gaps and fill the grid from the stock.",
-     false},
+     "corner to corner, then close the gaps and fill the grid from the stock."},
     {"<b>Goal:</b> the highest score you can make.\n\n"
      "Place each card in turn anywhere in a five by five grid. Every row and every column scores as a poker "
-     "hand: pairs, straights, flushes and better. The game ends when the grid is full.",
-     false},
+     "hand: pairs, straights, flushes and better. The game ends when the grid is full."},
     {"<b>Goal:</b> remove every card of the pyramid.\n\n"
      "Remove two free cards whose ranks add up to 13; a king goes alone. A card is free when no card covers "
-     "it. Turn cards from the stock to find partners.",
-     false},
+     "it. Turn cards from the stock to find partners."},
     {"<b>Goal:</b> build four runs of thirteen, king down to ace, in suit.\n\n"
      "Seven columns, some cards face down. Move any face-up card, with everything on it, onto a card one "
-     "rank higher of the same suit. Only kings fill an empty column.",
-     false},
+     "rank higher of the same suit. Only kings fill an empty column."},
     {"<b>Goal:</b> build eight runs from king to ace in suit, with two decks.\n\n"
      "Ten columns build down regardless of suit, but only runs in one suit move together. Each deal from "
-     "the stock adds a card to every column.",
-     false},
+     "the stock adds a card to every column."},
     {"<b>Goal:</b> build the foundations up by suit from the aces.\n\n"
      "Seventeen fans of three and one single card. Build down on the fans in suit. Twice you may gather and "
-     "shuffle the fans, and once you may draw one covered card.",
-     false},
+     "shuffle the fans, and once you may draw one covered card."},
     {"<b>Goal:</b> build eight foundations, up from the aces and down from the kings.\n\n"
      "Two decks fill six columns of four and an eight-card reserve. Columns build up or down by suit; "
-     "the stock deals four cards onto the columns and may be dealt again twice.",
-     false},
+     "the stock deals four cards onto the columns and may be dealt again twice."},
     {"<b>Goal:</b> build the foundations up by suit from the aces.\n\n"
      "Seven columns of three, the top cards face up. Build down in alternating colours. The stock deals one "
-     "card at a time, with no second pass.",
-     false},
+     "card at a time, with no second pass."},
     {"<b>Goal:</b> build the foundations up by suit from the aces.\n\n"
      "All cards lie face up in ten columns. Build down in the same colour, moving one card at a time; any "
-     "card may go into an empty column.",
-     false},
+     "card may go into an empty column."},
     {"<b>Goal:</b> build the foundations up by suit from the aces.\n\n"
      "Like Klondike, but there is no stock: every card is dealt into seven columns. Any face-up card moves "
-     "with all the cards on it, wherever they are in order.",
-     false},
+     "with all the cards on it, wherever they are in order."},
 };
 
 struct Topic {
@@ -296,7 +272,7 @@ void QuickReference(Canvas &c) {
 void AddHelpJobs(std::vector<Job> &jobs) {
   for (int g = 0; g < kGameCount; ++g) {
     std::string text = std::string("<span size=\"x-large\" weight=\"bold\">") + GameName(g) + "</span>\n\n" +
-                       kGameHelp[g].text + (kGameHelp[g].playable ? "" : kNotYet);
+                       kGameHelp[g].text + (kGameTable[g].Playable() ? "" : kNotYet);
     jobs.push_back({"help-" + GameSlug(g) + ".xpm", kPageW, kPageH, false, [text](Canvas &c) { Page(c, text); }});
   }
   for (int r = 0; r < kTopicCount; ++r) {

@@ -26,11 +26,10 @@
 #include "Deal.h"
 #include "FcSolve.h"
 #include "KlondikeSolver.h"
+#include "TAVGameTable.h"
 
 namespace {
 
-constexpr int kFreeCellIndex = 10;
-constexpr int kKlondikeIndex = 12;
 constexpr size_t kMaxListLength = 300; // what a stored list may hold
 
 void Usage()
