@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdarg>
 
-// How far a report goes. Every report of engine, shell and runtime above the
-// platform goes out through KPLLog so that one place knows the channels.
+// How far a report goes. Reports of the platform, engine and shell go out
+// through KPLLog so that one place knows the channels.
 enum class KPLLogLevel {
     kDebug,   // developer diagnostic: printed only while bDebugMessages is set
     kTrace,   // plain line on standard output

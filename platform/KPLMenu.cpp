@@ -5,8 +5,8 @@
 
 #include <gtk/gtk.h>
 
-#include "KPLLog.h"
 #include "KPLGObjectRef.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
 
