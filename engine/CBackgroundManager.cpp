@@ -11,6 +11,7 @@
 
 #include "KPLFileSpec.h"
 #include "KPLKeyFile.h"
+#include "KPLLog.h"
 #include "KPLRegularFile.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
@@ -53,14 +54,14 @@ bool ReadXpmSize(const char *path, int16_t *width, int16_t *height)
     KPLFileCheck why = KPLFileCheck::kOk;
     const KPLFilePtr file = KPLOpenRegularFile(path, kKPLMostXpmBytes, &why);
     if (why == KPLFileCheck::kCannotOpen) {
-        g_warning("Failed to open %s\n", path);
+        KPLLog(KPLLogLevel::kWarning, "Failed to open %s\n", path);
         return false;
     }
     int c = EOF;
     while (file && (c = std::fgetc(file.get())) != EOF && c != '"') {
     }
     if (c != '"' || std::fscanf(file.get(), "%hd %hd", width, height) != 2 || *width <= 0 || *height <= 0) {
-        g_warning("%s is not a readable XPM picture", path);
+        KPLLog(KPLLogLevel::kWarning, "%s is not a readable XPM picture", path);
         return false;
     }
     return true;
@@ -157,7 +158,7 @@ void CBackgroundManager::AddDefaultBackgrounds()
         const auto id = static_cast<int16_t>(kFirstGradientText + i);
         char name[256];
         if (!GetStringResource(id, &text) || !ParseGradientText(text, &name, nullptr, nullptr)) {
-            g_warning("Gradient text %d is missing or malformed", id);
+            KPLLog(KPLLogLevel::kWarning, "Gradient text %d is missing or malformed", id);
             continue;
         }
         auto info = std::make_unique<BGInfo>();
@@ -216,7 +217,7 @@ void CBackgroundManager::ScanOneFileForBackgrounds(int16_t fileIndex)
     const char *base = slash ? slash + 1 : path;
     const char *dot = std::strrchr(base, '.');
     if (!dot) {
-        g_warning("%s has no extension; it is not taken as a background", path);
+        KPLLog(KPLLogLevel::kWarning, "%s has no extension; it is not taken as a background", path);
         return;
     }
     const std::string name(base, dot);
@@ -292,7 +293,7 @@ void CBackgroundManager::AddFileType(const char *directory, const char *text)
 {
     std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(directory), closedir);
     if (!dir) {
-        g_warning("Could not open backgrounds directory : %s", directory);
+        KPLLog(KPLLogLevel::kWarning, "Could not open backgrounds directory : %s", directory);
         return;
     }
     while (const dirent *entry = readdir(dir.get())) {

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include <glib.h>
-
 #include "CChallengeGame.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
+#include "KPLLog.h"
 #include "KPLUtilities.h"
 #include "TAVDeal.h"
 #include "TAVShellHooks.h"
@@ -201,7 +200,7 @@ void CSavedGame::Load()
             VDebugStr("Error Loading saved game. Error #%d", err);
             ISavedGame();
         } else if (SavedGameFault fault = Decode(bytes); fault != SavedGameFault::None) {
-            g_message("The saved deal is damaged (fault %d); a new deal is dealt.", static_cast<int>(fault));
+            KPLLog(KPLLogLevel::kMessage, "The saved deal is damaged (fault %d); a new deal is dealt.", static_cast<int>(fault));
             ISavedGame();
             TellSavedDealLost();
         } else {

@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include <glib.h>
-
 #include "CBackgroundManager.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "TAVCursors.h"
 #include "TAVGlobals.h"
@@ -31,7 +30,7 @@ void BackgroundOffView::DoDraw()
             VDebugStr("Couldn't read in background - %s", name);
             static bool told = false;
             if (!std::exchange(told, true))
-                g_warning("No table background could be read; the table is plain");
+                KPLLog(KPLLogLevel::kWarning, "No table background could be read; the table is plain");
             // A plain table, not what an earlier background left behind.
             KPLColor plain = kPlainTableColour;
             SetForeColor(&plain);

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <glib.h>
 
+#include "KPLLog.h"
 #include "KPLWindow.h"
 
 namespace {
@@ -94,12 +95,12 @@ void LoadAllCursors()
     for (int id = 0; id < kKPLCursorCount; ++id) {
         auto *c = new (std::nothrow) KPLCursor;
         if (!c) {
-            g_warning("Failed to allocate cursor structure.\n");
+            KPLLog(KPLLogLevel::kWarning, "Failed to allocate cursor structure.\n");
             continue;
         }
         c->cursor = MakeCursor(id);
         if (!c->cursor) {
-            g_warning("Failed to create cursor from image.");
+            KPLLog(KPLLogLevel::kWarning, "Failed to create cursor from image.");
             delete c;
             continue;
         }

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "KPLFileSpec.h"
+#include "KPLLog.h"
 #include "KPLModuleGuard.h"
 
 namespace {
@@ -100,7 +101,7 @@ short RunFileDialog(const char *title, GtkFileChooserAction action, const std::s
 {
     const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
     if (!KPLFileChooserAvailable()) {
-        g_warning("The file dialog cannot open: the toolkit's settings schemas "
+        KPLLog(KPLLogLevel::kWarning, "The file dialog cannot open: the toolkit's settings schemas "
                   "(org.gtk.Settings.FileChooser) are not installed");
         return 0;
     }
@@ -140,9 +141,9 @@ short RunFileDialog(const char *title, GtkFileChooserAction action, const std::s
     if (run.result == 1) {
         gchar *chosen = gtk_file_chooser_get_filename(chooser);
         if (!chosen) {
-            g_warning("The file dialog chose no local file");
+            KPLLog(KPLLogLevel::kWarning, "The file dialog chose no local file");
         } else if (std::strlen(chosen) >= kKPLPathSize) {
-            g_warning("The chosen file name is longer than %zu characters", kKPLPathSize - 1);
+            KPLLog(KPLLogLevel::kWarning, "The chosen file name is longer than %zu characters", kKPLPathSize - 1);
         } else {
             spec.SetFileName(chosen);
             result = 1;
@@ -157,7 +158,7 @@ bool HaveDisplay()
 {
     if (gdk_display_get_default())
         return true;
-    g_warning("No display for the file dialog");
+    KPLLog(KPLLogLevel::kWarning, "No display for the file dialog");
     return false;
 }
 

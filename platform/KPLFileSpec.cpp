@@ -11,6 +11,7 @@
 
 #include <glib.h>
 
+#include "KPLLog.h"
 #include "vexa_paths.h"
 
 constinit KPLFileSpec gAppsFolder{std::string_view{}};
@@ -27,7 +28,7 @@ std::string KPLUserDirectory(const char *prefPath, const char *home)
     dir += "/.vexa/";
     struct stat st;
     if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0700) != 0)
-        g_warning("Could not create .vexa directory");
+        KPLLog(KPLLogLevel::kWarning, "Could not create .vexa directory");
     return dir + "TAV/";
 }
 

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "KPLGObjectRef.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
 
@@ -84,11 +85,11 @@ bool KPLMenu::AddItem(short labelId, long key, long command, KPLMenuItemKind kin
                       bool checked)
 {
     if (fMenus.empty()) {
-        g_warning("KPLMenu: item %ld added before any menu", key);
+        KPLLog(KPLLogLevel::kWarning, "KPLMenu: item %ld added before any menu", key);
         return false;
     }
     if (fItems.size() >= kKPLMenuSlots) {
-        g_warning("KPLMenu: no free slot for item %ld", key);
+        KPLLog(KPLLogLevel::kWarning, "KPLMenu: no free slot for item %ld", key);
         return false;
     }
     Item item;
@@ -137,7 +138,7 @@ KPLMenu::Item *KPLMenu::Find(long key, const char *operation)
 {
     auto it = fTable.find(key);
     if (it == fTable.end()) {
-        g_warning("KPLMenu::%s: no item for command %ld", operation, key);
+        KPLLog(KPLLogLevel::kWarning, "KPLMenu::%s: no item for command %ld", operation, key);
         return nullptr;
     }
     return &fItems[it->second];
@@ -229,7 +230,7 @@ std::string KPLMenu::GetText(long key) const
 
 void KPLMenu::Delete(long)
 {
-    g_warning("KPLMenu::Delete not implemented.");
+    KPLLog(KPLLogLevel::kWarning, "KPLMenu::Delete not implemented.");
 }
 
 void KPLMenu::Select(long key)
@@ -265,11 +266,11 @@ void KPLMenu::Dispatch(const Item &item)
 bool KPLMenu::AttachMenuBar(GtkWidget *container)
 {
     if (!container || !GTK_IS_CONTAINER(container)) {
-        g_warning("KPLMenu: no container for the menu bar");
+        KPLLog(KPLLogLevel::kWarning, "KPLMenu: no container for the menu bar");
         return false;
     }
     if (!gdk_display_get_default()) {
-        g_warning("KPLMenu: no display for the menu bar");
+        KPLLog(KPLLogLevel::kWarning, "KPLMenu: no display for the menu bar");
         return false;
     }
     if (!fToolkit) {

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "KPLLog.h"
+
 namespace {
 
 constexpr std::size_t kPathSize = 256;
@@ -142,7 +144,7 @@ int FindNextFile(void *handle, _WIN32_FIND_DATA *data)
         std::string path = std::string(search->directory) + "/" + entry->d_name;
         struct stat st;
         if (stat(path.c_str(), &st) != 0) {
-            std::printf("Couldn't stat file path: %s\n", path.c_str());
+            KPLLog(KPLLogLevel::kTrace, "Couldn't stat file path: %s", path.c_str());
             continue;
         }
         *data = _WIN32_FIND_DATA{};

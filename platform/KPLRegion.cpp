@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "KPLLog.h"
 #include "KPLRaster.h"
 
 namespace {
@@ -106,7 +107,7 @@ void KPLRegion::Set(const KPLOval *)
 
 void KPLRegion::Set(const KPLPolygon *)
 {
-    g_warning("KPLRegion::Set( <KPLPoly Type> ) not implemented");
+    KPLLog(KPLLogLevel::kWarning, "KPLRegion::Set( <KPLPoly Type> ) not implemented");
 }
 
 void KPLRegion::Xor(const KPLRegion *)

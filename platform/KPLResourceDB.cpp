@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "KPLLog.h"
 #include "KPLRegularFile.h"
 
 namespace {
@@ -192,7 +193,7 @@ void ParseRecords(const char *path, std::string contents)
 
         size_t open = value.find('"');
         if (open == std::string::npos) {
-            g_warning("%s:%d: record %lld has no opening double quote; skipped", path, line, id);
+            KPLLog(KPLLogLevel::kWarning, "%s:%d: record %lld has no opening double quote; skipped", path, line, id);
             continue;
         }
         value.erase(0, open + 1);
@@ -208,7 +209,7 @@ void ParseRecords(const char *path, std::string contents)
 
         size_t close = value.find('"');
         if (close == std::string::npos) {
-            g_warning("%s:%d: record %lld has no closing double quote; skipped", path, line, id);
+            KPLLog(KPLLogLevel::kWarning, "%s:%d: record %lld has no closing double quote; skipped", path, line, id);
             continue;
         }
         value.resize(close);
@@ -217,7 +218,7 @@ void ParseRecords(const char *path, std::string contents)
             Trim(value);
 
         if (id < INT16_MIN || id > INT16_MAX) {
-            g_warning("%s:%d: record id %lld is out of range; skipped", path, line, id);
+            KPLLog(KPLLogLevel::kWarning, "%s:%d: record id %lld is out of range; skipped", path, line, id);
             continue;
         }
         Store(kind, id, value);
@@ -253,8 +254,8 @@ bool InitializeDB(const char *path)
 
     std::string contents;
     if (KPLReadRegularFile(path, kMostTextBytes, &contents) != KPLFileCheck::kOk) {
-        g_print("Could not open string resource file : %s\n", path ? path : "(null)");
-        g_print("Aborting program.\n");
+        KPLLog(KPLLogLevel::kTrace, "Could not open string resource file : %s", path ? path : "(null)");
+        KPLLog(KPLLogLevel::kTrace, "Aborting program.");
         return false;
     }
     ParseRecords(path, std::move(contents));

@@ -7,6 +7,7 @@
 #include <gdk/gdk.h>
 #include <glib.h>
 
+#include "KPLLog.h"
 #include "KPLRandom.h"
 
 int32_t gErrorCode = 0;
@@ -22,14 +23,10 @@ const gint64 sClockStart = g_get_monotonic_time();
 
 void VDebugStr(const char *format, ...)
 {
-    if (!bDebugMessages)
-        return;
     va_list args;
     va_start(args, format);
-    gchar *text = g_strdup_vprintf(format, args);
+    KPLLogV(KPLLogLevel::kDebug, format, args);
     va_end(args);
-    g_print("%s\n", text);
-    g_free(text);
 }
 
 void SetErrorCode(int32_t code)

@@ -5,6 +5,7 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
+#include "KPLLog.h"
 #include "KPLRaster.h"
 #include "KPLUtilities.h"
 
@@ -45,17 +46,17 @@ void KPLView::SetBackColor(const KPLColor *c)
 
 void KPLView::SetForeColor(long)
 {
-    g_warning("KPLView::SetForeColor by index not implemented");
+    KPLLog(KPLLogLevel::kWarning, "KPLView::SetForeColor by index not implemented");
 }
 
 void KPLView::SetBackColor(long)
 {
-    g_warning("KPLView::SetBackColor by index not yet implemented");
+    KPLLog(KPLLogLevel::kWarning, "KPLView::SetBackColor by index not yet implemented");
 }
 
 void KPLView::SetPenSize(short)
 {
-    g_warning("KPLView::SetPenSize is not yet implemented");
+    KPLLog(KPLLogLevel::kWarning, "KPLView::SetPenSize is not yet implemented");
 }
 
 void KPLView::SetPattern(const KPLPattern *p)
@@ -118,7 +119,7 @@ void KPLView::PushMask(KPLRegion *region)
     if (maskDepth < 2)
         savedMasks[maskDepth++] = currentMask;
     else
-        std::printf("Warning: mask stack overflow!\n");
+        KPLLog(KPLLogLevel::kTrace, "Warning: mask stack overflow!");
     currentMask = region;
     ClipTo(region);
 }
@@ -260,7 +261,7 @@ void KPLView::CopyUnclipped(const KPLPixels *pixels, const KPLRect *src, const K
 
 void KPLView::Draw(const char *, int16_t, int16_t, int16_t)
 {
-    g_warning("KPLView::Draw( Text ) called.");
+    KPLLog(KPLLogLevel::kWarning, "KPLView::Draw( Text ) called.");
 }
 
 void KPLView::Draw(KPLPicture *picture, KPLRect *dst)

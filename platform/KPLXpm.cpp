@@ -16,6 +16,7 @@
 #include <glib.h>
 #include <malloc.h>
 
+#include "KPLLog.h"
 #include "KPLRegularFile.h"
 
 namespace {
@@ -249,7 +250,7 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
         if (KPLParseColor(spec, &c))
             palette[i] = KPLPixelOf(c);
         else
-            g_warning("Unknown colour \"%s\" in %s: drawn black", spec ? spec : "", path);
+            KPLLog(KPLLogLevel::kWarning, "Unknown colour \"%s\" in %s: drawn black", spec ? spec : "", path);
     }
     auto out = KPLPixels::Create(w, h);
     if (!out)

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include <glib.h>
-
 #include "KPLDialog.h"
+#include "KPLLog.h"
 #include "KPLUtilities.h"
 #include "TAVCursors.h"
 #include "TAVPlayers.h"
@@ -50,7 +49,7 @@ uint8_t AreYouSureDialog(int16_t picture, const std::string &title, const std::s
 {
     KPLDialog d("AreYouSure");
     if (!d.IsOpen()) {
-        g_warning("%s: %s", title.c_str(), message.c_str());
+        KPLLog(KPLLogLevel::kWarning, "%s: %s", title.c_str(), message.c_str());
         return 0;
     }
     d.SetTitle(title);
@@ -76,7 +75,7 @@ void DisplayOkDialog(int16_t picture, const std::string &title, const std::strin
     MyShowArrowCursor();
     KPLDialog d("ErrorDialog");
     if (!d.IsOpen()) {
-        g_warning("%s: %s", title.c_str(), message.c_str());
+        KPLLog(KPLLogLevel::kWarning, "%s: %s", title.c_str(), message.c_str());
         return;
     }
     d.SetTitle(title);

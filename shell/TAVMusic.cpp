@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include <glib.h>
-
 #include "CPlayer.h"
+#include "KPLLog.h"
 #include "KPLMusic.h"
 #include "KPLSound.h"
 #include "KPLUtilities.h"
@@ -69,7 +68,7 @@ bool ScanMusicDirectory(const char *dir, bool onCD)
     std::error_code error;
     std::filesystem::directory_iterator entries(dir, error);
     if (error) {
-        g_warning("Could not open directory %s.", dir);
+        KPLLog(KPLLogLevel::kWarning, "Could not open directory %s.", dir);
         return false;
     }
     for (const auto &entry : entries) {
@@ -189,13 +188,13 @@ void StartQuickTimeMovie(int16_t position)
     }
     std::string error;
     if (!sMusicChunk.Load(path, &error)) {
-        g_print("SDL_error %s\n", error.c_str());
+        KPLLog(KPLLogLevel::kTrace, "SDL_error %s", error.c_str());
         MoveOnFromCurrentSong();
         return;
     }
     if (!sMusicChunk.Play()) {
         sMusicChunk.Free();
-        g_print("Bad Music Chunk\n");
+        KPLLog(KPLLogLevel::kTrace, "Bad Music Chunk");
         return;
     }
     gMovieInProgress = 1;

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <glib.h>
-
 #include "CGame.h"
 #include "CSavedGame.h"
 #include "CUndoManager.h"
 #include "KPLByteOrder.h"
+#include "KPLLog.h"
 #include "KPLUtilities.h"
 #include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
@@ -56,7 +55,7 @@ void AddOnePlayer(const char *, uint8_t greet)
     if (gNumPlayers < 0)
         gNumPlayers = 0;
     if (gNumPlayers >= kMaxPlayers) {
-        g_warning("The player table is full (%d players); no player added.", gNumPlayers);
+        KPLLog(KPLLogLevel::kWarning, "The player table is full (%d players); no player added.", gNumPlayers);
         return;
     }
     MakePlayerCurrent(gNumPlayers++);
@@ -75,7 +74,7 @@ void LoadAllPlayers()
     int32_t count = 0;
     gDatabaseFile.Count(kPlyrType, &count);
     if (count > kMaxPlayers)
-        g_message("The preferences file holds %d player records; the first %d are used.", count, kMaxPlayers);
+        KPLLog(KPLLogLevel::kMessage, "The preferences file holds %d player records; the first %d are used.", count, kMaxPlayers);
     int16_t loaded = 0;
     for (int32_t i = 0; i < count && i < kMaxPlayers; ++i) {
         int16_t id = 0;

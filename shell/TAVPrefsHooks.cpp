@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include <glib.h>
-
+#include "KPLLog.h"
 #include "KPLScreenFit.h"
 #include "KPLUtilities.h"
 
@@ -26,7 +25,7 @@ void PrefsShowMessage(const char *text)
     if (sHooks.showMessage)
         sHooks.showMessage(text);
     else
-        g_message("%s", text);
+        KPLLog(KPLLogLevel::kMessage, "%s", text);
 }
 
 void PrefsShowError(const char *text)
@@ -41,7 +40,7 @@ int16_t PrefsAreYouSure(int16_t textId)
 {
     if (sHooks.areYouSure)
         return sHooks.areYouSure(textId);
-    g_message("Question %d answered no: no dialog to ask it.", textId);
+    KPLLog(KPLLogLevel::kMessage, "Question %d answered no: no dialog to ask it.", textId);
     return 0;
 }
 

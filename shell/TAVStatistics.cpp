@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include <glib.h>
-
 #include "CTimer.h"
 #include "CWinnableGames.h"
+#include "KPLLog.h"
 #include "TAVCounters.h"
 #include "TAVDeal.h"
 #include "TAVPlayers.h"
@@ -186,7 +185,7 @@ void ShowStatisticsWindow()
     if (view)
         view();
     else
-        g_message("Statistics of game %d: no window to show them in.", gGameNumStatsToView);
+        KPLLog(KPLLogLevel::kMessage, "Statistics of game %d: no window to show them in.", gGameNumStatsToView);
     gStatsTime = -1;
 }
 
@@ -233,13 +232,13 @@ void UpdateStats(uint8_t ended)
     int32_t reported = -1;
     CPlayer *p = gPlayer;
     if (!p) {
-        g_message("No player to record the game for.");
+        KPLLog(KPLLogLevel::kMessage, "No player to record the game for.");
         return;
     }
     if (gPlayingChallengeGame == 1) {
         CallHook(GetPrefsHooks().updateChallengeStats);
     } else if (gGameChoice < 0 || gGameChoice >= kNumGames) {
-        g_message("Game index %d has no statistics; the game is not recorded.", gGameChoice);
+        KPLLog(KPLLogLevel::kMessage, "Game index %d has no statistics; the game is not recorded.", gGameChoice);
     } else {
         const auto g = static_cast<size_t>(gGameChoice);
         TAVDeal *deal = TAVCurrentDeal();
@@ -290,7 +289,7 @@ int16_t ClearCurrentPlayersStatistics()
 {
     const auto &confirm = GetPrefsHooks().confirmClearStatistics;
     if (!confirm)
-        g_message("Clearing the statistics answered no: no dialog to ask it.");
+        KPLLog(KPLLogLevel::kMessage, "Clearing the statistics answered no: no dialog to ask it.");
     const int16_t answer = confirm ? confirm() : 0;
     if (!answer || !gPlayer)
         return answer;

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <glib.h>
-
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "KPLSDL.h"
 #include "KPLToolkit.h"
@@ -21,7 +20,7 @@ void MakeUserDirectory(const std::string &path, const char *warning)
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return;
     if (mkdir(path.c_str(), 0700) != 0)
-        g_warning("%s", warning);
+        KPLLog(KPLLogLevel::kWarning, "%s", warning);
 }
 
 } // namespace
