@@ -1,8 +1,7 @@
-#include <glib.h>
-
 #include "CGame.h"
 #include "CGameDeal.h"
 #include "CSavedGame.h"
+#include "KPLLog.h"
 #include "TAVDrawing.h"
 
 // The saved deal is written and read with the player's records.
@@ -24,7 +23,7 @@ void CGame::ReadGame()
     // A saved layout that does not fit this game's piles gives way to a new
     // deal from the saved seed.
     if (!gSavedGame.ApplyToDeal(deal)) {
-        g_message("The saved deal does not fit the piles of %s; a new deal is dealt.", fName);
+        KPLLog(KPLLogLevel::kMessage, "The saved deal does not fit the piles of %s; a new deal is dealt.", fName);
         TellSavedDealLost();
         Deal();
     }

@@ -1,7 +1,6 @@
 #include "CMovingPileOffView.h"
 
-#include <cstdio>
-
+#include "KPLLog.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -29,7 +28,7 @@ void CMovingPileOffView::DoDraw()
         PopMask();
         break;
     case kErase:
-        std::printf("kErase in CMovingPileOffView::DoDraw() not implemented\n");
+        KPLLog(KPLLogLevel::kTrace, "kErase in CMovingPileOffView::DoDraw() not implemented");
         break;
     default:
         VDebugStr("that drawing mode isn't supported yet.");

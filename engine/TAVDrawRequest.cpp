@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "KPLLog.h"
 #include "KPLView.h"
 #include "KPLWindow.h"
 #include "TAVDrawing.h"
@@ -29,7 +28,7 @@ bool DrawModeOfEveryView(KPLView &view)
         view.Frame(&gSrcRect);
         return true;
     case kFrameOval:
-        std::printf("kFrameOval: not implemented\n");
+        KPLLog(KPLLogLevel::kTrace, "kFrameOval: not implemented");
         return true;
     default:
         return false;

@@ -9,6 +9,7 @@
 
 #include "KPLDialogHandlers.h"
 #include "KPLImage.h"
+#include "KPLLog.h"
 #include "KPLScreenFit.h"
 #include "KPLWindow.h"
 
@@ -213,7 +214,7 @@ void KPLDialog::Place(const std::string &key, GtkWidget *child, const KPLPlace &
     g_object_ref_sink(child);
     GtkWidget *parent = Widget(place.parent);
     if (!parent || !GTK_IS_CONTAINER(parent)) {
-        g_warning("The dialog %s has no container %s for %s", fKey.c_str(), place.parent.c_str(), key.c_str());
+        KPLLog(KPLLogLevel::kWarning, "The dialog %s has no container %s for %s", fKey.c_str(), place.parent.c_str(), key.c_str());
         gtk_widget_destroy(child);
         g_object_unref(child);
         return;
@@ -313,7 +314,7 @@ GdkPixbuf *KPLDialog::PictureOf(int16_t pictureId, bool withMask) const
     if (!fMissingPictureEmpty)
         g_error("Couldn't create pixmap");
     if (sMissingPicturesReported.insert(pictureId).second)
-        g_warning("Couldn't create pixmap %d; the dialog shows none", pictureId);
+        KPLLog(KPLLogLevel::kWarning, "Couldn't create pixmap %d; the dialog shows none", pictureId);
     return nullptr;
 }
 

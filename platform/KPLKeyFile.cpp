@@ -18,6 +18,7 @@
 #include <glib.h>
 
 #include "KPLByteOrder.h"
+#include "KPLLog.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int32_t myread(int fd, void *buffer, int64_t n)
             if (errno == EINTR)
                 continue;
             const int count = static_cast<int>(got);
-            g_message("myread numread error 1: %d %X\n", count, static_cast<unsigned>(count));
+            KPLLog(KPLLogLevel::kMessage, "myread numread error 1: %d %X\n", count, static_cast<unsigned>(count));
             return KPLKeyFile::kReadFailed;
         }
         if (got == 0)
@@ -92,7 +93,7 @@ int32_t myread(int fd, void *buffer, int64_t n)
     }
     if (done < n) {
         const int count = static_cast<int>(done);
-        g_message("myread numread error 2: %d %X\n", count, static_cast<unsigned>(count));
+        KPLLog(KPLLogLevel::kMessage, "myread numread error 2: %d %X\n", count, static_cast<unsigned>(count));
         return KPLKeyFile::kReadFailed;
     }
     return 0;
@@ -217,8 +218,8 @@ bool HeaderFits(const Header &h, int64_t fileSize)
     const bool fits = h.count >= 0 && h.tableEnd >= tableStart && h.tableEnd <= fileSize &&
                       tableStart + int64_t{h.count} * kEntrySize <= h.tableEnd;
     if (!fits)
-        g_message("Damaged record store header: count %d, table end %d, file size %lld.", h.count,
-                  h.tableEnd, static_cast<long long>(fileSize));
+        KPLLog(KPLLogLevel::kMessage, "Damaged record store header: count %d, table end %d, file size %lld.", h.count,
+               h.tableEnd, static_cast<long long>(fileSize));
     return fits;
 }
 
@@ -231,8 +232,8 @@ bool EntriesFit(const KPLKeyEntry *entries, int32_t count, int64_t tableEnd, int
         if (e.offset < tableEnd || e.size < 0 || e.size > KPLKeyFile::kMaxRecordSize ||
             int64_t{e.offset} + e.size > fileSize) {
             const auto type = TypeText(e.type);
-            g_message("Damaged record store entry %d ('%4.4s',%d): offset %d, size %d.", i, type.data(),
-                      e.id, e.offset, e.size);
+            KPLLog(KPLLogLevel::kMessage, "Damaged record store entry %d ('%4.4s',%d): offset %d, size %d.", i, type.data(),
+                   e.id, e.offset, e.size);
             return false;
         }
     }
@@ -243,7 +244,7 @@ bool EntriesFit(const KPLKeyEntry *entries, int32_t count, int64_t tableEnd, int
     });
     if (twin != sorted.end()) {
         const auto type = TypeText(twin->type);
-        g_message("Damaged record store: ('%4.4s',%d) appears twice.", type.data(), twin->id);
+        KPLLog(KPLLogLevel::kMessage, "Damaged record store: ('%4.4s',%d) appears twice.", type.data(), twin->id);
         return false;
     }
     return true;
@@ -327,7 +328,7 @@ int32_t KPLKeyFile::Open(const char *path, int16_t flags, int16_t, int32_t capac
         }
         fWritable = false;
         fLockedElsewhere = true;
-        g_message("Record store %s is in use by another process; opened read-only.", path);
+        KPLLog(KPLLogLevel::kMessage, "Record store %s is in use by another process; opened read-only.", path);
     }
     fDescriptor = std::move(file);
 
@@ -737,28 +738,28 @@ int32_t KPLKeyFile::VerifyKeyFile()
     int32_t result = CountTypes(&types);
     if (result != 0) {
         std::snprintf(text.data(), text.size(), " * CountTypes: %d", result);
-        g_message("%s", text.data());
+        KPLLog(KPLLogLevel::kMessage, "%s", text.data());
         return result;
     }
     for (int32_t t = 0; t < types; ++t) {
         int32_t type = 0;
         if ((result = GetType(t, &type)) != 0) {
             std::snprintf(text.data(), text.size(), " * GetType(%d): %d", t, result);
-            g_message("%s", text.data());
+            KPLLog(KPLLogLevel::kMessage, "%s", text.data());
             return result;
         }
         const auto name = TypeText(type);
         int32_t count = 0;
         if ((result = Count(type, &count)) != 0) {
             std::snprintf(text.data(), text.size(), " * Count('%4.4s'): %d", name.data(), result);
-            g_message("%s", text.data());
+            KPLLog(KPLLogLevel::kMessage, "%s", text.data());
             return result;
         }
         for (int32_t i = 0; i < count; ++i) {
             int16_t id = 0;
             if ((result = GetID(type, i, &id)) != 0) {
                 std::snprintf(text.data(), text.size(), " * GetID('%4.4s,%d): %d", name.data(), i, result);
-                g_message("%s", text.data());
+                KPLLog(KPLLogLevel::kMessage, "%s", text.data());
                 return result;
             }
             std::vector<uint8_t> record;
@@ -766,7 +767,7 @@ int32_t KPLKeyFile::VerifyKeyFile()
                 std::array<char, 64> longText{};
                 std::snprintf(longText.data(), longText.size(), " * ReadAlloc('%4.4s',%d): %d", name.data(), id,
                               result);
-                g_message("%s", longText.data());
+                KPLLog(KPLLogLevel::kMessage, "%s", longText.data());
                 return result;
             }
         }
@@ -777,7 +778,7 @@ int32_t KPLKeyFile::VerifyKeyFile()
 void KPLKeyFile::Close()
 {
     if (fDescriptor.IsOpen() && fDescriptor.Close() != 0)
-        g_warning("Failed to close file descriptor.");
+        KPLLog(KPLLogLevel::kWarning, "Failed to close file descriptor.");
     fCache.clear();
     fTable.clear();
     fTable.shrink_to_fit();

@@ -20,6 +20,7 @@
 #include "KPLDialog.h"
 #include "KPLFileSpec.h"
 #include "KPLImage.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLSplash.h"
@@ -71,7 +72,7 @@ bool sFinishScheduled = false;
 void TellOrLog(const char *text, void (*show)(const std::string &))
 {
     if (KPLLeaving())
-        g_warning("%s", text ? text : "");
+        KPLLog(KPLLogLevel::kWarning, "%s", text ? text : "");
     else
         show(text ? text : "");
 }
@@ -342,11 +343,11 @@ void InitStuff()
         gInitTime = 1;
         sSplash.WaitUntilDrawn(kSplashTimeoutMs);
     } else {
-        std::printf("Failed to load splash screen.\n");
+        KPLLog(KPLLogLevel::kTrace, "Failed to load splash screen.");
     }
 
     if (!gTheWindow->SetIcon(700))
-        std::printf("Failed to load icon.\n");
+        KPLLog(KPLLogLevel::kTrace, "Failed to load icon.");
 
     PaintTableBlack();
     LoadAllCursors();

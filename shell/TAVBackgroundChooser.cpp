@@ -5,14 +5,13 @@
 #include <map>
 #include <vector>
 
-#include <glib.h>
-
 #include "CBackgroundManager.h"
 #include "CCardList.h"
 #include "CGame.h"
 #include "CPlayer.h"
 #include "KPLDialog.h"
 #include "KPLImage.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
 #include "KPLXpm.h"
@@ -125,7 +124,7 @@ void RowSelected(int32_t type, int row)
 void PageSwitched(int page)
 {
     if (page < 0 || page > 3) {
-        g_warning("Invalid notebook tab selection.");
+        KPLLog(KPLLogLevel::kWarning, "Invalid notebook tab selection.");
         return;
     }
     sCurType = page + 1;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <glib.h>
-
 #include "CPlayer.h"
 #include "KPLDialog.h"
+#include "KPLLog.h"
 #include "KPLMusic.h"
 #include "KPLUtilities.h"
 #include "TAVMusic.h"
@@ -57,12 +56,12 @@ bool PreviewSong(const char *stored, bool onCD)
         return false;
     std::string error;
     if (!sPreview.Load(path, &error)) {
-        g_print("SDL_error %s\n", error.c_str());
+        KPLLog(KPLLogLevel::kTrace, "SDL_error %s", error.c_str());
         return false;
     }
     if (!sPreview.Play()) {
         sPreview.Free();
-        g_print("Bad Music Chunk\n");
+        KPLLog(KPLLogLevel::kTrace, "Bad Music Chunk");
         return false;
     }
     KPLSetMusicVolume(gPlayer ? gPlayer->fMovieVolume / 2 : gActualQTVolume);
@@ -279,7 +278,7 @@ bool MusicDialog::PreviewRow(const char *list, int row)
     if (gPlayer && row >= 0 && static_cast<size_t>(row) < rows.size())
         song = MusicFindRowSong(*gPlayer, rows[static_cast<size_t>(row)]);
     if (!song) {
-        g_print("Only god can play the selected song.\n");
+        KPLLog(KPLLogLevel::kTrace, "Only god can play the selected song.");
         return false;
     }
     return PreviewSong(song->stored.c_str(), song->onCD);

@@ -18,6 +18,7 @@
 #include "CUndoManager.h"
 #include "CWinnableGames.h"
 #include "KPLByteOrder.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
 #include "TAVPlayers.h"
@@ -280,7 +281,7 @@ bool DeletePrefsFile()
     if (error == EWOULDBLOCK)
         return false;
     if (error != 0)
-        g_warning("Could not delete the preferences file %s: %s", path.c_str(), g_strerror(error));
+        KPLLog(KPLLogLevel::kWarning, "Could not delete the preferences file %s: %s", path.c_str(), g_strerror(error));
     return true;
 }
 

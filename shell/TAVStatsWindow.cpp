@@ -4,11 +4,10 @@
 #include <cstring>
 #include <utility>
 
-#include <glib.h>
-
 #include "CChallengeGame.h"
 #include "CPlayer.h"
 #include "KPLDialog.h"
+#include "KPLLog.h"
 #include "KPLResourceDB.h"
 #include "TAVCursors.h"
 #include "TAVDeal.h"
@@ -142,7 +141,7 @@ constexpr int16_t kStatsGap = 14;
 void ShowStatisticsDialog(int16_t)
 {
     if (!gPlayer) {
-        g_message("No player, so no statistics to show.");
+        KPLLog(KPLLogLevel::kMessage, "No player, so no statistics to show.");
         return;
     }
     const TAVDeal *deal = TAVCurrentDeal();
@@ -259,7 +258,7 @@ void ConnectChallengeTable()
 void ViewChallengeStatistics()
 {
     if (!sChallengeSource) {
-        g_message("No challenge table to show.");
+        KPLLog(KPLLogLevel::kMessage, "No challenge table to show.");
         return;
     }
     TAVDeal *deal = TAVCurrentDeal();

@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "KPLLog.h"
 #include "KPLUtilities.h"
 #include "TAVCardImages.h"
 #include "TAVDrawing.h"
@@ -75,7 +74,7 @@ void TAVWindow::Execute(const KPLRect &a)
         }
         break;
     case kCopyFromCardsView:
-        std::printf("kCopyFromCardsView in ExposeEvent() not implemented\n");
+        KPLLog(KPLLogLevel::kTrace, "kCopyFromCardsView in ExposeEvent() not implemented");
         break;
     case kCopyCardBack:
         if (gCardBackOffView) {
@@ -90,12 +89,12 @@ void TAVWindow::Execute(const KPLRect &a)
             CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
         break;
     case kFrameRoundRect:
-        std::printf("kFrameRoundRect: not implemented\n");
+        KPLLog(KPLLogLevel::kTrace, "kFrameRoundRect: not implemented");
         break;
     case kPaintRect:
         break;
     case kPaintBlendRgn:
-        std::printf("kPaintBlendRgn on GameWindow\n");
+        KPLLog(KPLLogLevel::kTrace, "kPaintBlendRgn on GameWindow");
         break;
     case kInstallMask:
         sSavedWindowMask.Set(GetMask());
