@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "CapturePrint.h"
 #include "KPLLog.h"
 #include "KPLUtilities.h"
 
@@ -15,9 +16,7 @@ class Channels {
 public:
     Channels() : debug_(bDebugMessages)
     {
-        sPrinted.clear();
         sLogged.clear();
-        oldPrint_ = g_set_print_handler([](const gchar *text) { sPrinted += text; });
         oldLog_ = g_log_set_default_handler(
             [](const gchar *domain, GLogLevelFlags level, const gchar *message, gpointer) {
                 sLogged.push_back({domain == nullptr, level & G_LOG_LEVEL_MASK, message});
@@ -26,7 +25,6 @@ public:
     }
     ~Channels()
     {
-        g_set_print_handler(oldPrint_);
         g_log_set_default_handler(oldLog_, nullptr);
         bDebugMessages = debug_;
     }
@@ -35,12 +33,12 @@ public:
         int level;
         std::string text;
     };
-    static inline std::string sPrinted;
+    const std::string &Printed() const { return print_.Text(); }
     static inline std::vector<Entry> sLogged;
 
 private:
     int16_t debug_;
-    GPrintFunc oldPrint_;
+    CapturePrint print_;
     GLogFunc oldLog_;
 };
 
@@ -64,7 +62,7 @@ TEST(LogTest, EachLevelGoesToItsChannel)
         bDebugMessages = c.debugFlag;
         KPLLog(c.level, "pile %d", 7);
         SCOPED_TRACE(static_cast<int>(c.level));
-        EXPECT_EQ(Channels::sPrinted, c.printed);
+        EXPECT_EQ(channels.Printed(), c.printed);
         if (c.logLevel == 0) {
             EXPECT_TRUE(Channels::sLogged.empty());
         } else {

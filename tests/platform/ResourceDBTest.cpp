@@ -12,6 +12,7 @@
 
 #include <glib.h>
 
+#include "CapturePrint.h"
 #include "KPLResourceDB.h"
 
 namespace {
@@ -189,12 +190,13 @@ TEST(ResourceDB, LongValuesEndAtTheLineBuffer)
 
 TEST(ResourceDB, MissingFileIsReportedToTheCaller)
 {
+    bool loaded = false;
     std::string printed;
-    static std::string *sink;
-    sink = &printed;
-    GPrintFunc previous = g_set_print_handler([](const gchar *text) { *sink += text; });
-    bool loaded = InitializeDB("/nonexistent/TAV.txt");
-    g_set_print_handler(previous);
+    {
+        CapturePrint print;
+        loaded = InitializeDB("/nonexistent/TAV.txt");
+        printed = print.Text();
+    }
     EXPECT_FALSE(loaded);
     EXPECT_EQ(printed, "Could not open string resource file : /nonexistent/TAV.txt\nAborting program.\n");
     EXPECT_EQ(Lookup(kText, 1), std::nullopt);

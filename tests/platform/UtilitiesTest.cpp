@@ -6,27 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include <glib.h>
-
+#include "CapturePrint.h"
 #include "KPLUtilities.h"
 
 namespace {
-
-// Collects what the toolkit's print function writes.
-class PrintCapture {
-public:
-    PrintCapture()
-    {
-        sText.clear();
-        previous_ = g_set_print_handler([](const gchar *text) { sText += text; });
-    }
-    ~PrintCapture() { g_set_print_handler(previous_); }
-    const std::string &Text() const { return sText; }
-
-private:
-    static inline std::string sText;
-    GPrintFunc previous_;
-};
 
 class DebugSwitch {
 public:
@@ -55,7 +38,7 @@ TEST(ErrorCode, OnlyTheFirstNonZeroCodeIsKept)
     };
     DebugSwitch on(1);
     for (const Case &c : cases) {
-        PrintCapture print;
+        CapturePrint print;
         gErrorCode = 0;
         for (int32_t code : c.codes)
             SetErrorCode(code);
@@ -69,7 +52,7 @@ TEST(DebugOutput, PrintsOnlyWhenSwitchedOn)
 {
     for (int16_t flag : {0, 1, -2}) {
         DebugSwitch debug(flag);
-        PrintCapture print;
+        CapturePrint print;
         VDebugStr("pile %d of %s", 7, "eight");
         EXPECT_EQ(print.Text(), flag ? "pile 7 of eight\n" : "") << flag;
     }
