@@ -115,7 +115,7 @@ void CPile::PopUpCardMouseMoved()
     if (card == fPopUpCard)
         return;
     if (fPopUpCard != -666)
-        CopyToWindow(1, RectUnion(fPopUpRect, fPopUpRaised));
+        CopyToWindow(kCopyFromOffscreen1, RectUnion(fPopUpRect, fPopUpRaised));
     fPopUpCard = card;
     if (card < 1 || card >= fNumCards)
         return;
@@ -137,7 +137,7 @@ void CPile::PopUpCardMouseMoved()
     gNewMask.Subtract(&above);
     gDrawingMode = kInstallMask;
     WindowRequest();
-    CopyToWindow(2, area);
+    CopyToWindow(kCopyFromOffscreen2, area);
     gDrawingMode = kRestoreMask;
     WindowRequest();
     gDrawView = gOffscreen1;
@@ -145,7 +145,7 @@ void CPile::PopUpCardMouseMoved()
 
 void CPile::PopUpCardMouseUp()
 {
-    CopyToWindow(1, RectUnion(fPopUpRect, fPopUpRaised));
+    CopyToWindow(kCopyFromOffscreen1, RectUnion(fPopUpRect, fPopUpRaised));
     gMouseTrackingMode = 7;
     if (gPopUpCardPile == this)
         gPopUpCardPile = nullptr;

@@ -35,7 +35,7 @@ void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card)
     gNewMask.Subtract(&shape);
     gDrawingMode = kInstallMask;
     WindowRequest();
-    CopyToWindow(1, area);
+    CopyToWindow(kCopyFromOffscreen1, area);
     gDrawingMode = kRestoreMask;
     WindowRequest();
 }
