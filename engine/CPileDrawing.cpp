@@ -135,11 +135,7 @@ void CPile::PopUpCardMouseMoved()
     KPLRegion above;
     SetCardShape(&above, CardRect(static_cast<int16_t>(card + 1)));
     gNewMask.Subtract(&above);
-    gDrawingMode = kInstallMask;
-    WindowRequest();
-    CopyToWindow(kCopyFromOffscreen2, area);
-    gDrawingMode = kRestoreMask;
-    WindowRequest();
+    CopyToWindowWithinNewMask(kCopyFromOffscreen2, area);
     gDrawView = gOffscreen1;
 }
 

@@ -80,6 +80,8 @@ void WindowRequest();
 // Copies r to the window from off-screen 1 (kCopyFromOffscreen1) or off-screen 2
 // (kCopyFromOffscreen2).
 void CopyToWindow(int16_t mode, const KPLRect &r);
+// CopyToWindow with gNewMask as the window's mask for that copy only.
+void CopyToWindowWithinNewMask(int16_t mode, const KPLRect &r);
 // The bounds of a view; all zero when there is none.
 KPLRect ViewBounds(KPLView *view);
 // The view's current clip mask (null when there is no view), and its stack.
