@@ -103,11 +103,11 @@ void CGame::ReturnCardAnimation(KPLPoint velocity, int16_t value, int16_t suit, 
     }
     home->DrawTopCard();
     if (RectsOverlap(*rect, H)) {
-        CopyToWindow(1, RectUnion(*rect, H));
+        CopyToWindow(kCopyFromOffscreen1, RectUnion(*rect, H));
     } else {
-        CopyToWindow(1, *rect);
+        CopyToWindow(kCopyFromOffscreen1, *rect);
         home->DrawTopCard();
-        CopyToWindow(1, H);
+        CopyToWindow(kCopyFromOffscreen1, H);
     }
 }
 
@@ -128,7 +128,7 @@ void CGame::DoDragAnimation(KPLPoint velocity, int16_t value, int16_t suit, KPLR
     gDrawView = gOffscreen2;
     RequestDraw(gOffscreen2, kCopyFromOffscreen1, U, U);
     DrawCard(value, suit, &D, 1);
-    CopyToWindow(2, U);
+    CopyToWindow(kCopyFromOffscreen2, U);
     gDrawView = gOffscreen1;
 }
 
@@ -141,7 +141,7 @@ void CGame::ThrowCardAnimation(KPLPoint velocity, int16_t value, int16_t suit, K
         return;
     }
     *rect = RectInset(*rect, -2, -2);
-    CopyToWindow(1, *rect);
+    CopyToWindow(kCopyFromOffscreen1, *rect);
 }
 
 void CGame::DoMultiCardAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect, int16_t src,
@@ -166,7 +166,7 @@ void CGame::DoMultiCardAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect,
         KPLRect edge;
         from->GetPileRect(&edge);
         edge.left = static_cast<int16_t>(edge.right - 2);
-        CopyToWindow(1, edge);
+        CopyToWindow(kCopyFromOffscreen1, edge);
     }
 
     switch (kind) {
@@ -218,7 +218,7 @@ void CGame::DoMultiCardAnimation(int16_t kind, KPLPoint velocity, KPLRect *rect,
         area = RectUnion(area, source);
     }
     area = RectUnion(area, R);
-    CopyToWindow(1, area);
+    CopyToWindow(kCopyFromOffscreen1, area);
 }
 
 void CGame::ReturnPileAnimation(KPLPoint velocity, int16_t count, const int16_t *values,
@@ -240,9 +240,9 @@ void CGame::ReturnPileAnimation(KPLPoint velocity, int16_t count, const int16_t 
     }
     home->Draw();
     if (RectsOverlap(*rect, H)) {
-        CopyToWindow(1, RectUnion(*rect, H));
+        CopyToWindow(kCopyFromOffscreen1, RectUnion(*rect, H));
     } else {
-        CopyToWindow(1, *rect);
+        CopyToWindow(kCopyFromOffscreen1, *rect);
         home->DrawTopCard();
         home->CopyCardFromOffscreen1(home->GetNumberOfCards());
     }
@@ -261,7 +261,7 @@ void CGame::DoDragPileAnimation(KPLPoint velocity, int16_t count, const int16_t 
     if (gFlyingCardsOn)
         FlyPile(count, values, suits, rect, &D, velocity, dy, kMoveDrop);
     else
-        CopyToWindow(1, RectUnion(*rect, D));
+        CopyToWindow(kCopyFromOffscreen1, RectUnion(*rect, D));
 }
 
 void CGame::ThrowPileAnimation(KPLPoint velocity, int16_t count, const int16_t *values,
@@ -272,5 +272,5 @@ void CGame::ThrowPileAnimation(KPLPoint velocity, int16_t count, const int16_t *
     if (gFlyingCardsOn)
         FlyPile(count, values, suits, rect, &D, velocity, dy, kind);
     else
-        CopyToWindow(1, *rect);
+        CopyToWindow(kCopyFromOffscreen1, *rect);
 }

@@ -83,7 +83,7 @@ void CGame::MoveCard(KPLPoint velocity, KPLRect *rect, int16_t src, int16_t srcC
     if (kind != kMoveReturn) {
         KPLRect area;
         to->GetPileRect(&area);
-        CopyToWindow(1, RectUnionNonEmpty(slot, area));
+        CopyToWindow(kCopyFromOffscreen1, RectUnionNonEmpty(slot, area));
         from->CheckForAdjustment();
     }
 
@@ -142,7 +142,7 @@ void CGame::DoForceMove(int16_t src, int16_t srcCard, int16_t dst, uint8_t, uint
     if (kind != kMoveReturn) {
         KPLRect area;
         to->GetPileRect(&area);
-        CopyToWindow(1, RectUnionNonEmpty(slot, area));
+        CopyToWindow(kCopyFromOffscreen1, RectUnionNonEmpty(slot, area));
     }
 
     if (kind != kMoveReturn && kind != kMoveFlip && (!gDoingUndo || gDoingDeal == 1) && src != 1) {

@@ -88,7 +88,7 @@ void CGame::ReallyDrawScore(int16_t score)
     gDrawingMode = kInstallMask;
     DrawRequest(gOffscreen1);
     DrawDigitsOf(this, score, gScoreTop, gScoreLeft);
-    CopyToWindow(1, box);
+    CopyToWindow(kCopyFromOffscreen1, box);
     gDrawingMode = kRestoreMask;
     DrawRequest(gOffscreen1);
     gScoreRect = box;
@@ -107,7 +107,7 @@ void CGame::HiliteScore()
     // Pressed in: one pixel lower and further right than normal.
     DrawDigitsOf(this, gScoreToDraw, static_cast<int16_t>(gScoreRect.top + 4),
                  static_cast<int16_t>(gScoreRect.left + 4));
-    CopyToWindow(1, gScoreRect);
+    CopyToWindow(kCopyFromOffscreen1, gScoreRect);
 }
 
 void CGame::DrawDigit(int16_t code, KPLPoint at)

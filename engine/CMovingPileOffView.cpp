@@ -7,6 +7,19 @@
 
 CMovingPileOffView *gMovingPileOffView = nullptr;
 
+void CMovingPileOffView::CopyCardFaceOrTint()
+{
+    if (gHiliteMode == 2) {
+        CopyInsideCard(gCardsOffView);
+        return;
+    }
+    // A highlighted card of the run is tinted in place, not copied again.
+    SetUpCardClip(gDestRect);
+    PushMask(&fCardClipRgn);
+    BlendForeground(fCardClipRgn, gHiliteMode == 0 ? 20000 : 40000);
+    PopMask();
+}
+
 void CMovingPileOffView::DoDraw()
 {
     switch (gDrawingMode) {
@@ -16,16 +29,7 @@ void CMovingPileOffView::DoDraw()
         TAVOffscreen::DoDraw();
         return;
     case kCopyFromCardsView:
-        SetUpCardClip(gDestRect);
-        PushMask(&fCardClipRgn);
-        if (gHiliteMode == 2) {
-            CopyFrom(gCardsOffView, gSrcRect, gDestRect);
-        } else {
-            EnsureColours();
-            KPLColor colour{foreground.red, foreground.green, foreground.blue};
-            BlendRegion(fCardClipRgn, colour, gHiliteMode == 0 ? 20000 : 40000);
-        }
-        PopMask();
+        CopyCardFaceOrTint();
         break;
     case kErase:
         KPLLog(KPLLogLevel::kTrace, "kErase in CMovingPileOffView::DoDraw() not implemented");

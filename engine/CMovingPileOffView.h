@@ -9,6 +9,10 @@
 class CMovingPileOffView : public TAVOffscreen {
 public:
     void DoDraw() override;
+
+private:
+    // A card face of the run; with a highlight, the foreground mixed into the card.
+    void CopyCardFaceOrTint();
 };
 
 extern CMovingPileOffView *gMovingPileOffView;

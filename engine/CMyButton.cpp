@@ -19,14 +19,12 @@ KPLRect DrawLook(const KPLRect &area, bool shown, int16_t pictID)
         gDestRect = area;
         gPictID = pictID;
         gDrawingMode = kDrawCentredPictureInset;
+        DrawRequest(gOffscreen1);
     } else {
-        gSrcRect = area;
-        gDestRect = area;
-        gDrawingMode = kErase;
+        RequestDraw(gOffscreen1, kErase, area, area);
     }
-    DrawRequest(gOffscreen1);
     const KPLRect drawn = gDestRect;
-    CopyToWindow(1, drawn);
+    CopyToWindow(kCopyFromOffscreen1, drawn);
     return drawn;
 }
 

@@ -109,7 +109,7 @@ void CPile::AdjustPileRects()
     SetPileRects(&first, fCurDX, fCurDY, fMaxCards, 0);
     Draw();
     KPLRect area = RectUnion(RectUnion(fCards[1]->fRect, oldTop), CardRect(fNumCards));
-    CopyToWindow(1, area);
+    CopyToWindow(kCopyFromOffscreen1, area);
 }
 
 void CPile::Draw()
@@ -190,24 +190,24 @@ void CPile::CopyFromOffscreen1()
 {
     KPLRect r;
     GetPileRect(&r);
-    CopyToWindow(1, r);
+    CopyToWindow(kCopyFromOffscreen1, r);
 }
 
 void CPile::CopyFromOffscreen2()
 {
     KPLRect r;
     GetPileRect(&r);
-    CopyToWindow(2, r);
+    CopyToWindow(kCopyFromOffscreen2, r);
 }
 
 void CPile::CopyCardFromOffscreen1(int16_t card)
 {
-    CopyToWindow(1, CardRect(card));
+    CopyToWindow(kCopyFromOffscreen1, CardRect(card));
 }
 
 void CPile::CopyCardFromOffscreen2(int16_t card)
 {
-    CopyToWindow(2, CardRect(card));
+    CopyToWindow(kCopyFromOffscreen2, CardRect(card));
 }
 
 void CPile::Unhilite()
@@ -361,7 +361,7 @@ void CPile::FlipTopCard()
             r.bottom = static_cast<int16_t>(r.bottom - kNarrow[frame]);
             DrawCard(value, suit, &r, frame <= 6 ? face : static_cast<uint8_t>(face ? 0 : 1));
         }
-        CopyToWindow(1, R);
+        CopyToWindow(kCopyFromOffscreen1, R);
         while (GetFrameCounter() - noted <= 8) {
         }
     }

@@ -115,7 +115,7 @@ void CPile::PopUpCardMouseMoved()
     if (card == fPopUpCard)
         return;
     if (fPopUpCard != -666)
-        CopyToWindow(1, RectUnion(fPopUpRect, fPopUpRaised));
+        CopyToWindow(kCopyFromOffscreen1, RectUnion(fPopUpRect, fPopUpRaised));
     fPopUpCard = card;
     if (card < 1 || card >= fNumCards)
         return;
@@ -135,17 +135,13 @@ void CPile::PopUpCardMouseMoved()
     KPLRegion above;
     SetCardShape(&above, CardRect(static_cast<int16_t>(card + 1)));
     gNewMask.Subtract(&above);
-    gDrawingMode = kInstallMask;
-    WindowRequest();
-    CopyToWindow(2, area);
-    gDrawingMode = kRestoreMask;
-    WindowRequest();
+    CopyToWindowWithinNewMask(kCopyFromOffscreen2, area);
     gDrawView = gOffscreen1;
 }
 
 void CPile::PopUpCardMouseUp()
 {
-    CopyToWindow(1, RectUnion(fPopUpRect, fPopUpRaised));
+    CopyToWindow(kCopyFromOffscreen1, RectUnion(fPopUpRect, fPopUpRaised));
     gMouseTrackingMode = 7;
     if (gPopUpCardPile == this)
         gPopUpCardPile = nullptr;

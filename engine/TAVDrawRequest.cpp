@@ -35,6 +35,12 @@ bool DrawModeOfEveryView(KPLView &view)
     }
 }
 
+void InstallNewMask(KPLView &view, KPLRegion &saved)
+{
+    saved.Set(view.GetMask());
+    view.SetMask(&gNewMask);
+}
+
 void WindowRequest()
 {
     if (gKPLWindow)

@@ -33,9 +33,14 @@ void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card)
     KPLRound round{card, gCardCurve, gCardCurve};
     shape.Set(&round);
     gNewMask.Subtract(&shape);
+    CopyToWindowWithinNewMask(kCopyFromOffscreen1, area);
+}
+
+void CopyToWindowWithinNewMask(int16_t mode, const KPLRect &r)
+{
     gDrawingMode = kInstallMask;
     WindowRequest();
-    CopyToWindow(1, area);
+    CopyToWindow(mode, r);
     gDrawingMode = kRestoreMask;
     WindowRequest();
 }

@@ -57,7 +57,7 @@ extern KPLRegion *gBlendHiliteRgn;
 extern CStack *gTheStack;           // the squared pile that the stack modes draw
 extern int16_t gScoreToDraw;
 extern const char *gTheString;
-extern KPLRegion gNewMask;          // the mask that mode 34 installs
+extern KPLRegion gNewMask;          // the mask that kInstallMask installs
 
 // The table without moving cards, and the view where moving cards are composed.
 extern KPLView *gOffscreen1;
@@ -71,11 +71,17 @@ void RequestDraw(KPLView *view, TAVDrawMode mode, const KPLRect &src, const KPLR
 // Carries out gDrawingMode on view when it is a mode every view draws alike
 // (the frames); false for the others.
 bool DrawModeOfEveryView(KPLView &view);
+// The install-mask mode on view: its mask is kept in saved and gNewMask
+// becomes its mask.
+void InstallNewMask(KPLView &view, KPLRegion &saved);
 // Carries out the request set in the globals on the window; on a headless
 // run (no window) the request is dropped and reset.
 void WindowRequest();
-// Copies r from off-screen 1 (mode 1) or off-screen 2 (mode 2) to the window.
+// Copies r to the window from off-screen 1 (kCopyFromOffscreen1) or off-screen 2
+// (kCopyFromOffscreen2).
 void CopyToWindow(int16_t mode, const KPLRect &r);
+// CopyToWindow with gNewMask as the window's mask for that copy only.
+void CopyToWindowWithinNewMask(int16_t mode, const KPLRect &r);
 // The bounds of a view; all zero when there is none.
 KPLRect ViewBounds(KPLView *view);
 // The view's current clip mask (null when there is no view), and its stack.
@@ -85,9 +91,9 @@ void PopViewMask(KPLView *view);
 // The pointer's last position in the window.
 KPLPoint WindowMouseLoc();
 // Copies area from off-screen 1 to the window except where the rounded card
-// shape at card lies (mask modes 34 and 35 around a mode-1 copy).
+// shape at card lies (kInstallMask and kRestoreMask around a copy from off-screen 1).
 void CopyToWindowOutsideCard(const KPLRect &area, const KPLRect &card);
-// Blends a highlight over r in gDrawView (mode 27), r taken with corner size corner.
+// Blends a highlight over r in gDrawView (kPaintBlendRgn), r taken with corner size corner.
 void BlendHilite(const KPLRect &r, int16_t corner);
 
 // Rectangle arithmetic of the table. Bottom and right edges are exclusive.

@@ -44,7 +44,7 @@ void Fly(const KPLRect &from, const KPLRect &to, KPLPoint velocity, uint32_t dur
         const KPLRect S = RectInset(current, -2, -2);
         CopyOffscreen1IntoOffscreen2(S);
         drawImage(current);
-        CopyToWindow(2, S);
+        CopyToWindow(kCopyFromOffscreen2, S);
     }
 
     const uint32_t start = GetFrameCounter();
@@ -119,12 +119,12 @@ void ComposeMovingImage(const KPLRect &old, const KPLRect &now, bool overlapping
         const KPLRect U = RectUnion(old, now);
         CopyOffscreen1IntoOffscreen2(U);
         drawImage(now);
-        CopyToWindow(2, U);
+        CopyToWindow(kCopyFromOffscreen2, U);
     } else {
-        CopyToWindow(1, old);
+        CopyToWindow(kCopyFromOffscreen1, old);
         CopyOffscreen1IntoOffscreen2(now);
         drawImage(now);
-        CopyToWindow(2, now);
+        CopyToWindow(kCopyFromOffscreen2, now);
     }
     gDrawView = gOffscreen1;
 }
@@ -163,10 +163,10 @@ void FlyPile(int16_t count, const int16_t *values, const int16_t *suits, KPLRect
 
 void CopyOffscreen1ToWindow()
 {
-    CopyToWindow(1, ViewBounds(gKPLWindow));
+    CopyToWindow(kCopyFromOffscreen1, ViewBounds(gKPLWindow));
 }
 
 void CopyOffscreen2ToWindow()
 {
-    CopyToWindow(2, ViewBounds(gKPLWindow));
+    CopyToWindow(kCopyFromOffscreen2, ViewBounds(gKPLWindow));
 }

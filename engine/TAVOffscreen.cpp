@@ -96,6 +96,21 @@ void TAVOffscreen::DrawCentredPicture(int16_t mode)
     gDestRect = at;
 }
 
+void TAVOffscreen::CopyInsideCard(KPLView *from)
+{
+    SetUpCardClip(gDestRect);
+    PushMask(&fCardClipRgn);
+    CopyFrom(from, gSrcRect, gDestRect);
+    PopMask();
+}
+
+void TAVOffscreen::BlendForeground(const KPLRegion &region, uint16_t amount)
+{
+    EnsureColours();
+    KPLColor colour{foreground.red, foreground.green, foreground.blue};
+    BlendRegion(region, colour, amount);
+}
+
 void TAVOffscreen::BlendRegion(const KPLRegion &region, const KPLColor &colour, uint16_t amount)
 {
     if (!drawable || region.IsEmpty())
@@ -125,20 +140,15 @@ void TAVOffscreen::CopyCardFace()
         gCardsOffView->EnsureBand(gHiliteMode == 2 ? 0 : gHiliteMode == 0 ? 1 : 2);
     gSrcRect.top = static_cast<int16_t>(gSrcRect.top + BandOffset(gHiliteMode));
     gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + BandOffset(gHiliteMode));
-    SetUpCardClip(gDestRect);
-    PushMask(&fCardClipRgn);
-    CopyFrom(gCardsOffView, gSrcRect, gDestRect);
-    PopMask();
+    CopyInsideCard(gCardsOffView);
 }
 
 void TAVOffscreen::CopyCardBack()
 {
-    SetUpCardClip(gDestRect);
-    if (gHiliteMode == 2) {
-        PushMask(&fCardClipRgn);
-        CopyFrom(gCardBackOffView, gSrcRect, gDestRect);
-        PopMask();
-    }
+    if (gHiliteMode == 2)
+        CopyInsideCard(gCardBackOffView);
+    else
+        SetUpCardClip(gDestRect);
 }
 
 void TAVOffscreen::CopyMovingPile()
@@ -185,10 +195,7 @@ void TAVOffscreen::DrawScoreRing()
 
 void TAVOffscreen::EraseCard()
 {
-    SetUpCardClip(gDestRect);
-    PushMask(&fCardClipRgn);
-    CopyFrom(gBackgroundOffView, gSrcRect, gDestRect);
-    PopMask();
+    CopyInsideCard(gBackgroundOffView);
 }
 
 void TAVOffscreen::PaintWhite()
@@ -201,11 +208,8 @@ void TAVOffscreen::PaintWhite()
 void TAVOffscreen::PaintBlend()
 {
     // The highlight is mixed in, so the card or the table under it stays visible.
-    if (gBlendHiliteRgn) {
-        EnsureColours();
-        KPLColor colour{foreground.red, foreground.green, foreground.blue};
-        BlendRegion(*gBlendHiliteRgn, colour, gBlendAmount);
-    }
+    if (gBlendHiliteRgn)
+        BlendForeground(*gBlendHiliteRgn, gBlendAmount);
 }
 
 void TAVOffscreen::DrawPileRing()
@@ -241,8 +245,7 @@ void TAVOffscreen::DrawCorner()
 
 void TAVOffscreen::InstallMask()
 {
-    fSavedMaskRgn.Set(GetMask());
-    SetMask(&gNewMask);
+    InstallNewMask(*this, fSavedMaskRgn);
 }
 
 void TAVOffscreen::DoDraw()

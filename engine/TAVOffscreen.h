@@ -7,7 +7,7 @@
 
 // Off-screen 1 (the table without moving cards) and off-screen 2 (where
 // moving cards are composed). DoDraw carries out the drawing request in the
-// request globals and resets it: gDrawingMode to 0 and gHiliteMode to 2.
+// request globals and resets it: gDrawingMode to kNoDrawing and gHiliteMode to 2.
 class TAVOffscreen : public TAVImageOffView {
 public:
     void DoDraw() override;
@@ -16,7 +16,7 @@ public:
     void DrawStack(uint8_t drawEmpty);
 
     int16_t fID = 0;          // 0 off-screen 1, 1 off-screen 2
-    KPLRegion fSavedMaskRgn;  // the mask saved by mode 34
+    KPLRegion fSavedMaskRgn;  // the mask saved by kInstallMask
     KPLRegion fCardClipRgn;   // the clip of one masked card draw
 
 protected:
@@ -30,6 +30,10 @@ protected:
     // A picture resource centred in gDestRect at its natural size; gDestRect
     // becomes the rectangle it took.
     void DrawCentredPicture(int16_t mode);
+    // Copies gSrcRect of from to gDestRect, clipped to the card's shape there.
+    void CopyInsideCard(KPLView *from);
+    // Mixes the foreground colour into region (see BlendRegion).
+    void BlendForeground(const KPLRegion &region, uint16_t amount);
     // Mixes colour into the region's points: amount of 65535 is opaque.
     void BlendRegion(const KPLRegion &region, const KPLColor &colour, uint16_t amount);
     void LineInColour(int x1, int y1, int x2, int y2, const KPLColor &colour);

@@ -61,7 +61,7 @@ KPLRect WindowBounds()
     return {0, 0, gWindowHeight, gWindowWidth};
 }
 
-// Mode 34 on an off-screen: its mask becomes the whole view.
+// kInstallMask on an off-screen: its mask becomes the whole view.
 void MaskWholeView(KPLView *view)
 {
     gNewMask.Set(&view->bounds);

@@ -128,7 +128,7 @@ void PaintTableBlack()
     if (gOffscreen1)
         gOffscreen1->SetForeColor(&gMyBlackColor);
     RequestDraw(gOffscreen1, kPaintRect, {0, 0, gWindowHeight, gWindowWidth}, {0, 0, gWindowHeight, gWindowWidth});
-    CopyToWindow(1, {0, 0, gWindowHeight, gWindowWidth});
+    CopyToWindow(kCopyFromOffscreen1, {0, 0, gWindowHeight, gWindowWidth});
 }
 
 } // namespace

@@ -209,7 +209,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
     gGameStarted = 1;
     gDrawView = gOffscreen1;
     RequestDraw(gOffscreen1, kErase, ViewBounds(gOffscreen1), ViewBounds(gOffscreen1));
-    CopyToWindow(1, gSrcRect);
+    CopyToWindow(kCopyFromOffscreen1, gSrcRect);
     if (gCardBackOffView)
         gCardBackOffView->Draw();
 
@@ -259,7 +259,7 @@ void StartAGame(uint8_t restore, uint8_t replay)
         StartAGame(0, 0);
         return;
     }
-    CopyToWindow(1, WindowBounds());
+    CopyToWindow(kCopyFromOffscreen1, WindowBounds());
 
     if (gPlayer)
         gPlayer->SaveToPrefs();

@@ -85,6 +85,13 @@ protected:
 private:
     void Execute(const KPLRect &area);
     void DrawSplashIntoOffscreen();
+    // What Execute does for the modes that take more than one call.
+    void CopyFromOffscreen1(const KPLRect &from, const KPLRect &to);
+    void CopyFromOffscreen2(KPLRect from, KPLRect to);
+    // The card back cache's area to where the request's source rectangle says.
+    void CopyCardBack(const KPLRect &area);
+    void RedrawWholeTable();
+    void ShowSplash();
 
     bool exposedOnce_ = false;
     bool executed_ = false;

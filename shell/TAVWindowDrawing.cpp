@@ -10,7 +10,7 @@ TAVWindow *gTheWindow = nullptr;
 int32_t gDoUpdateDraw = 0;
 
 namespace {
-// The window's mask saved by mode 34.
+// The window's mask saved by kInstallMask.
 KPLRegion sSavedWindowMask;
 
 KPLRect Moved(const KPLRect &r, const KPLRect &to)
@@ -40,53 +40,69 @@ void TAVWindow::Expose(KPLRect *area)
     executed_ = true;
 }
 
+void TAVWindow::CopyFromOffscreen1(const KPLRect &from, const KPLRect &to)
+{
+    if (gOffscreen1)
+        CopyUnclipped(gOffscreen1->Pixels(), &from, &to);
+}
+
+void TAVWindow::CopyFromOffscreen2(KPLRect from, KPLRect to)
+{
+    if (gOffscreen2)
+        KPLView::Draw(gOffscreen2->Pixels(), 1, &from, &to);
+}
+
+void TAVWindow::CopyCardBack(const KPLRect &area)
+{
+    const KPLRect to = gSrcRect;
+    if (gCardBackOffView)
+        CopyUnclipped(gCardBackOffView->Pixels(), &area, &to);
+}
+
+void TAVWindow::RedrawWholeTable()
+{
+    gResponseToResize = 1;
+    const int16_t result = DrawEverything();
+    RedrawButtonsAndHighlights();
+    gResponseToResize = 0;
+    // The whole table is put in place now and the request is used up, so
+    // that no later expose copies it again to the wrong place.
+    if (result == 0)
+        CopyFromOffscreen1(bounds, bounds);
+}
+
+void TAVWindow::ShowSplash()
+{
+    DrawSplashIntoOffscreen();
+    CopyFromOffscreen1(bounds, bounds);
+}
+
 void TAVWindow::Execute(const KPLRect &a)
 {
     if (gDoUpdateDraw) {
         gDoUpdateDraw = 0;
-        gResponseToResize = 1;
-        const int16_t result = DrawEverything();
-        RedrawButtonsAndHighlights();
-        gResponseToResize = 0;
-        // The whole table is put in place now and the request is used up, so
-        // that no later expose copies it again to the wrong place.
-        if (result == 0 && gOffscreen1)
-            CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
+        RedrawWholeTable();
         gDrawingMode = kNoDrawing;
         return;
     }
-    KPLRect src = a;
     switch (gDrawingMode) {
     case kNoDrawing:
-        if (gOffscreen1)
-            CopyUnclipped(gOffscreen1->Pixels(), &src, &src);
+        CopyFromOffscreen1(a, a);
         break;
     case kCopyFromOffscreen1:
-        if (gOffscreen1) {
-            KPLRect dst = Moved(a, gSrcRect);
-            CopyUnclipped(gOffscreen1->Pixels(), &src, &dst);
-        }
+        CopyFromOffscreen1(a, Moved(a, gSrcRect));
         break;
     case kCopyFromOffscreen2:
-        if (gOffscreen2) {
-            KPLRect dst = Moved(a, gSrcRect);
-            KPLView::Draw(gOffscreen2->Pixels(), 1, &src, &dst);
-        }
+        CopyFromOffscreen2(a, Moved(a, gSrcRect));
         break;
     case kCopyFromCardsView:
         KPLLog(KPLLogLevel::kTrace, "kCopyFromCardsView in ExposeEvent() not implemented");
         break;
     case kCopyCardBack:
-        if (gCardBackOffView) {
-            KPLRect from = Moved(gSrcRect, a);
-            KPLRect dst = gSrcRect;
-            CopyUnclipped(gCardBackOffView->Pixels(), &from, &dst);
-        }
+        CopyCardBack(Moved(gSrcRect, a));
         break;
     case kDrawSplash:
-        DrawSplashIntoOffscreen();
-        if (gOffscreen1)
-            CopyUnclipped(gOffscreen1->Pixels(), &bounds, &bounds);
+        ShowSplash();
         break;
     case kFrameRoundRect:
         KPLLog(KPLLogLevel::kTrace, "kFrameRoundRect: not implemented");
@@ -97,8 +113,7 @@ void TAVWindow::Execute(const KPLRect &a)
         KPLLog(KPLLogLevel::kTrace, "kPaintBlendRgn on GameWindow");
         break;
     case kInstallMask:
-        sSavedWindowMask.Set(GetMask());
-        SetMask(&gNewMask);
+        InstallNewMask(*this, sSavedWindowMask);
         break;
     case kRestoreMask:
         SetMask(&sSavedWindowMask);
