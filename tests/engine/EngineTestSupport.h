@@ -18,6 +18,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVShellHooks.h"
+#include "ResetWorld.h"
 
 namespace enginetest {
 
@@ -157,45 +158,29 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetWorld();
         UseWindowSize(4);
         gFlyingCardsOn = 0;
         gAutoPlayUpOn = 0;
-        gDoingUndo = 0;
-        gDoingDeal = 0;
-        gCheatMode = 0;
-        gCountCheat = 1;
         gGameStarted = 1;
-        gNotEnoughEmptySpacesFlag = 0;
         gVelocity = {};
-        gDrawView = nullptr;
         TAVShellHooks hooks;
         hooks.playSound = [this](int16_t id) { sounds.push_back(id); };
         hooks.showError = [this](int16_t n) { errors.push_back(n); };
         SetShellHooks(hooks);
         gUndoManager.SetUndoCounter(&undoCounter);
-        gUndoManager.IUndoManager();
-        gTheCardList.ICardList();
     }
 
-    void TearDown() override
-    {
-        gTheCardList.ICardList();
-        gGame = nullptr;
-        game.reset();
-        gUndoManager.SetUndoCounter(nullptr);
-        SetShellHooks({});
-    }
+    void TearDown() override { ResetWorld(); }
 
     // Deals a game from a seed as the shell does: set-up moves are not recorded.
     template <class Game> Game &Deal(uint32_t seed, bool autoplayAtDeal = false)
     {
         gTheCardList.ICardList();
-        gGame = nullptr;
-        game.reset();
-        auto made = std::make_unique<Game>();
+        delete gGame;
+        auto *made = new Game;
         Game &ref = *made;
-        game = std::move(made);
-        gGame = game.get();
+        gGame = made;
         gUndoManager.IUndoManager();
         const uint8_t autoplay = gAutoPlayUpOn;
         gAutoPlayUpOn = autoplayAtDeal ? 1 : 0;
@@ -237,7 +222,6 @@ protected:
     }
 
     KPLTestClock clock{0, 1};
-    std::unique_ptr<CGame> game;
     std::vector<int16_t> sounds;
     std::vector<int16_t> errors;
     uint32_t undoCounter = 0;

@@ -22,6 +22,7 @@
 #include "TAVOffscreen.h"
 #include "TAVOffscreenSet.h"
 #include "TAVWindowSizes.h"
+#include "ResetWorld.h"
 
 using namespace tabletest;
 
@@ -84,8 +85,8 @@ protected:
         DisposeAllTheOffscreenStuff();
         gBGManager.SetPlayerBackground(nullptr, nullptr);
         gBGManager.FREE();
-        gGame = nullptr;
-        gGameChoice = 0;
+        gGame = nullptr; // a test's own game, if it lent one
+        ResetWorld();
         gErrorCode = 0;
     }
     static void UseSize(int16_t index)

@@ -20,6 +20,7 @@
 #include "TAVShellHooks.h"
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
+#include "ResetWorld.h"
 
 using namespace tabletest;
 
@@ -128,12 +129,11 @@ protected:
     }
     void TearDown() override
     {
-        SetShellHooks({});
-        gGame = nullptr;
+        gGame = nullptr; // the fixture's own game
+        ResetWorld();
         gTheWindow = nullptr;
         DisposeAllTheOffscreenStuff();
         gBGManager.FREE();
-        gDrawView = nullptr;
         gShowScore = 1;
     }
 

@@ -247,7 +247,7 @@ TEST_F(UndoTest, RewindingRepeatsTheDealAutoplayWhenItIsNowOff)
         if (Deal<CFreeCell>(s, true).Score() > 0)
             seed = s;
     ASSERT_NE(seed, 0u);
-    CFreeCell &played = *static_cast<CFreeCell *>(game.get());
+    CFreeCell &played = *static_cast<CFreeCell *>(gGame);
     const int16_t upAtDeal = played.Score();
     // One move, then a replay of the same deal with autoplay off.
     for (int16_t p = 2; p <= 9; ++p)

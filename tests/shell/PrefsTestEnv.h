@@ -21,6 +21,7 @@
 #include "KPLKeyFile.h"
 #include "KPLResourceDB.h"
 #include "KPLUtilities.h"
+#include "ResetWorld.h"
 #include "TAVDeal.h"
 #include "TAVPlayers.h"
 #include "TAVPreferences.h"
@@ -64,10 +65,7 @@ inline void ResetPrefsState()
     for (auto &list : gWinnableGames)
         list.Clear();
     SetCurrentDeal(nullptr);
-    delete gGame;
-    gGame = nullptr;
-    gUndoManager.SetUndoCounter(nullptr);
-    gUndoManager.IUndoManager();
+    ResetWorld();
     gSavedGame = CSavedGame{};
     gTimer = CTimer{};
     SetRecordLink({});

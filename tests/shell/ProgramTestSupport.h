@@ -30,6 +30,7 @@
 #include "TAVPreferences.h"
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
+#include "ResetWorld.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
 
@@ -98,18 +99,12 @@ protected:
     {
         // Other tests of this program load resource texts of their own.
         ASSERT_TRUE(InitializeDB(TAV_FIXTURE_DIR "/shell/TAV.txt"));
+        ResetWorld();
         InstallShellHooks();
-        EndTheDeal();
         gTheWindow = nullptr;
         gWindowSize = 4;
         SetWindowSizeGlobals();
-        gMouseTrackingMode = 7;
-        gGameStarted = 0;
-        gGameWon = 0;
-        gMovedACard = 0;
-        gPlayingChallengeGame = 0;
         gDoneFlag = 0;
-        gCheatMode = 0;
         gSaveHiliteNumber = 0;
         gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
         gCurrentKeyPressed = ' ';
@@ -124,7 +119,6 @@ protected:
         gAutoPlayUpOn = 0; // deals stay as dealt, so layouts can be compared
         gShowPlayableCards = 0;
         gShowStatsAfterGame = 0;
-        gTheCardList.ICardList();
         gTheCardList.fKey = ' ';
         FixGameMenu();
         gTAVMenu.FixOptionsMenu();
@@ -132,8 +126,7 @@ protected:
 
     void TearDown() override
     {
-        gTheCardList.ICardList();
-        EndTheDeal();
+        ResetWorld();
         gTheWindow = nullptr;
     }
 

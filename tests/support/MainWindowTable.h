@@ -16,6 +16,7 @@
 #include "TAVOffscreenSet.h"
 #include "TAVWindow.h"
 #include "TAVWindowSizes.h"
+#include "ResetWorld.h"
 
 namespace tabletest {
 
@@ -52,7 +53,8 @@ protected:
         DisposeAllTheOffscreenStuff();
         gBGManager.FREE();
         gTheWindow = nullptr;
-        gGame = nullptr;
+        gGame = nullptr; // the deal was lent by the test
+        ResetWorld();
         gDoUpdateDraw = 0;
         gErrorCode = 0;
     }
