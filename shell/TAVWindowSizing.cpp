@@ -101,10 +101,7 @@ void TAVWindow::DrawSplashIntoOffscreen()
 void TAVWindow::DrawSplash()
 {
     DrawSplashIntoOffscreen();
-    gSrcRect = bounds;
-    gDestRect = bounds;
-    gDrawingMode = kCopyFromOffscreen1;
-    Draw();
+    RequestDraw(this, kCopyFromOffscreen1, bounds, bounds);
 }
 
 namespace {
