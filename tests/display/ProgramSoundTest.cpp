@@ -105,10 +105,18 @@ TEST_P(ProgramSound, SongsThatAreNoSongFilesAreSkippedByTheNextSongKey)
     EXPECT_EQ(program->WaitForExit(10s), std::optional<int>(0)) << "the window no longer answers";
     std::ifstream in(Output());
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t skipped = 0;
-    for (size_t at = printed.find("SDL_error"); at != std::string::npos; at = printed.find("SDL_error", at + 1))
+    // Which of them a press reaches depends on how the presses fall against
+    // the songs skipped before; the loader's own cases are checked one by one
+    // headless. Here: songs were tried and each refused as no regular file.
+    size_t skipped = 0, refused = 0;
+    for (size_t at = printed.find("SDL_error"); at != std::string::npos; at = printed.find("SDL_error", at + 1)) {
         ++skipped;
-    EXPECT_EQ(skipped, 4u) << printed;
+        const size_t end = printed.find('\n', at);
+        if (printed.substr(at, end - at).find("not a regular file") != std::string::npos)
+            ++refused;
+    }
+    EXPECT_GE(skipped, 2u) << printed;
+    EXPECT_EQ(refused, skipped) << printed;
 }
 
 // A FIFO among the sounds, or as a song, used to hold the program in its
