@@ -265,6 +265,9 @@ public:
             ADD_FAILURE() << "cannot connect to the X server \"" << display << "\": " << std::strerror(errno);
             return;
         }
+        // The program's windows come and go while the test looks at them; a
+        // window gone between listing and asking is no failure of the test.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
         std::vector<char *> argv;
         for (const std::string &arg : command.args)
             argv.push_back(const_cast<char *>(arg.c_str()));
@@ -546,6 +549,26 @@ public:
         Xdotool("mousemove --window " + std::to_string(window_) + " 15 12 click 1");
         std::this_thread::sleep_for(300ms);
         Xdotool("key --delay 60 " + keys);
+        // The open menu is part of what a grab of the window shows; a look
+        // taken before it goes would be of the menu, not of the table.
+        WaitFor([this] { return !PopupShown(); }, 5s);
+    }
+    // Whether a popup (a menu: an override-redirect window) is on the screen.
+    bool PopupShown()
+    {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!Connected() || !XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count))
+            return false;
+        bool shown = false;
+        for (unsigned i = 0; i < count && !shown; ++i) {
+            const XWindowAttributes a = Attributes(children[i]);
+            shown = a.override_redirect && a.map_state == IsViewable && a.c_class == InputOutput && a.width > 10 &&
+                    a.height > 10 && a.x + a.width > 0 && a.y + a.height > 0;
+        }
+        if (children)
+            XFree(children);
+        return shown;
     }
 
     // The table as the program last laid it out (see TableLayout.h); empty
