@@ -13,6 +13,9 @@
 // (gGame = nullptr) before calling this.
 inline void ResetWorld()
 {
+    // First: a test's hooks capture its locals, and resetting the undo
+    // history below calls one after the test body has returned.
+    SetShellHooks({});
     gTheCardList.ICardList();
     delete gGame;
     gGame = nullptr;
@@ -30,5 +33,4 @@ inline void ResetWorld()
     gDrawView = nullptr;
     gUndoManager.SetUndoCounter(nullptr);
     gUndoManager.IUndoManager();
-    SetShellHooks({});
 }

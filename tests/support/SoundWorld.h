@@ -16,6 +16,7 @@
 #include "AudioFiles.h"
 #include "CPlayer.h"
 #include "KPLMusic.h"
+#include "KPLMusicCommand.h"
 #include "KPLResourceDB.h"
 #include "KPLSDL.h"
 #include "KPLSound.h"
@@ -81,7 +82,9 @@ protected:
     {
         DisposeSongs();
         gSoundCache.Clear();
-        KPLSetMusicCommand(nullptr);
+        // Directly: a test may have closed the mixer already, and the
+        // command must not reach the next test.
+        KPLSetPlayerCommand(nullptr);
         ExitSound();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         gSDLMixerEnabled = 0;
