@@ -138,10 +138,11 @@ void FirstStackWalk()
 }
 
 // The first stack walk loads the unwinder, which allocates, so it is done
-// at start rather than in the handler. In a static program it also sorts the
-// unwind tables of the whole program (tens of milliseconds): it runs beside
-// start-up, and the program's end waits for it, since the end takes those
-// tables away. A forked child has no such thread and does not wait.
+// at start rather than in the handler. It runs beside start-up, and the
+// program's end waits for it: a static program whose unwind tables went to
+// the unwinder's registry (see vexa_unwindtables.cpp) sorts them all on that
+// walk, and its end takes them away. A forked child has no such thread and
+// does not wait.
 std::thread *sWalk = nullptr;
 pid_t sWalkOwner = 0;
 

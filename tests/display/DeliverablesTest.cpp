@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -201,6 +202,36 @@ TEST_F(StaticProgramRun, OpensNoSharedObjectFromStartToQuit)
     const std::string opened = ReadAll(trace);
     EXPECT_NE(opened.find("TAV.txt"), std::string::npos) << "the trace holds no open of the data";
     EXPECT_EQ(SharedObjectOpens(opened), std::vector<std::string>{});
+}
+
+// The static program finds its unwind tables without the unwinder's
+// registry: a crash while the table stands dumps a stack that goes back
+// through the signal to main.
+TEST_F(StaticProgramRun, ACrashReportsTheStackBackToMain)
+{
+    const std::string program = TAV_BIN_DIR "/tav-static";
+    const std::string output = dir.Home() + "/output";
+    Program run(server->Name(), dir.Home(), dir.Data(), Command{program, {program}, {}, output});
+    ASSERT_TRUE(run.WaitForWindow());
+    TableLook dealt;
+    ASSERT_TRUE(run.WaitForTable(kTable, kHasCards, &dealt));
+    kill(run.Pid(), SIGSEGV);
+    ASSERT_EQ(run.WaitForExit(15s), std::optional<int>(255));
+
+    const std::string report = ReadAll(output);
+    static const std::regex dump(R"(Stack dump:\n\{\n((\t0x[0-9a-f]+\n)+)\}\n)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(report, found, dump)) << report;
+    const auto [status, symbol] = RunShell("nm -S --defined-only " + program + " | grep ' T main$'");
+    unsigned long mainStart = 0, mainSize = 0;
+    ASSERT_EQ(std::sscanf(symbol.c_str(), "%lx %lx", &mainStart, &mainSize), 2) << symbol;
+    std::istringstream frames(found[1].str());
+    bool inMain = false;
+    for (std::string frame; std::getline(frames, frame);) {
+        const unsigned long address = std::stoul(frame.substr(1), nullptr, 16);
+        inMain = inMain || (address > mainStart && address <= mainStart + mainSize);
+    }
+    EXPECT_TRUE(inMain) << "no frame in main at " << std::hex << mainStart << ": " << report;
 }
 
 #endif
