@@ -24,12 +24,15 @@ void *sUnregistered = nullptr;
 
 void __wrap___register_frame_info(const void *begin, void *object)
 {
+    // Before glibc 2.35 the unwinder looks elsewhere: the tables stay registered.
+#ifdef DLFO_STRUCT_HAS_EH_DBASE
     dl_find_object found{};
     if (_dl_find_object(reinterpret_cast<void *>(&__wrap___register_frame_info), &found) == 0 &&
         found.dlfo_eh_frame) {
         sUnregistered = object;
         return;
     }
+#endif
     __real___register_frame_info(begin, object);
 }
 
