@@ -2,6 +2,7 @@
 // meets them: the statistics window, the store one writes and the other
 // reads; what only tav-static promises: it loads no shared object; and both
 // installed, started by their bare names.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramDriver.h"
+#include "TableLayout.h"
 
 namespace {
 
@@ -92,9 +94,40 @@ TEST_P(Deliverable, StatisticsWindowOpensAndClosesAndQuitEndsWithStatusZero)
     Quit(*program);
 }
 
+// How many pixels two looks of the table differ in, and within what box.
+struct LookDifference {
+    size_t count = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+LookDifference Difference(const TableLook &a, const TableLook &b, int width)
+{
+    LookDifference d;
+    if (a.pixels.size() != b.pixels.size() || width <= 0) {
+        d.count = std::max(a.pixels.size(), b.pixels.size());
+        return d;
+    }
+    d.left = width, d.top = 1 << 30;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (a.pixels[i] != b.pixels[i]) {
+            ++d.count;
+            const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+            d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+            d.top = std::min(d.top, y), d.bottom = std::max(d.bottom, y);
+        }
+    return d;
+}
+
+std::ostream &operator<<(std::ostream &out, const LookDifference &d)
+{
+    return out << d.count << " pixels differ, within x " << d.left << "-" << d.right << ", y " << d.top << "-"
+               << d.bottom << " of the table's rows";
+}
+
 TEST_P(Deliverable, TheStoreItWritesIsReadByTheOther)
 {
     TableLook written;
+    programdriver::TableLayout deal;
     {
         auto writer = StartDealt(GetParam());
         ASSERT_TRUE(writer->HasWindow());
@@ -102,16 +135,27 @@ TEST_P(Deliverable, TheStoreItWritesIsReadByTheOther)
         TableLook first;
         ASSERT_TRUE(writer->WaitForTable(kTable, kHasCards, &first));
         writer->Menu("Down Return");
-        ASSERT_TRUE(writer->WaitForTable(
+        ASSERT_TRUE(writer->WaitForStillTable(
             kTable, [&](const TableLook &l) { return l.pixels != first.pixels && kHasCards(l); }, &written));
+        deal = programdriver::ParseLayout(writer->LayoutText());
+        ASSERT_TRUE(deal.Valid());
         Quit(*writer);
     }
     const std::string other = Other(GetParam());
     auto reader = std::make_unique<Program>(server->Name(), dir, other);
     ASSERT_TRUE(reader->WaitForWindow());
+    // The same deal, card for card, and the same picture of it. A card that
+    // landed by a flight on a starved processor may show the table at its
+    // corners where a whole redraw shows the slot's outline: a few pixels.
+    constexpr size_t kCornerPixels = 100;
+    const int width = reader->Attributes().width;
     TableLook read;
-    EXPECT_TRUE(reader->WaitForTable(kTable, [&](const TableLook &l) { return l.pixels == written.pixels; }, &read))
-        << other << " shows the deal " << GetParam() << " saved";
+    EXPECT_TRUE(reader->WaitForTable(
+        kTable, [&](const TableLook &l) { return Difference(written, l, width).count <= kCornerPixels; }, &read))
+        << other << " shows the deal " << GetParam() << " saved: " << Difference(written, read, width);
+    const programdriver::TableLayout shown = programdriver::ParseLayout(reader->LayoutText());
+    EXPECT_EQ(shown.seed, deal.seed);
+    EXPECT_EQ(shown.Cards(), deal.Cards()) << other << " lays out the cards " << GetParam() << " saved";
     Quit(*reader);
 }
 

@@ -486,6 +486,22 @@ public:
         return found;
     }
 
+    // As WaitForTable, and still the same a second later: a program starved
+    // of the processor can hold one frame of a flight for longer than the
+    // settling takes.
+    bool WaitForStillTable(int height, const std::function<bool(const TableLook &)> &wanted, TableLook *out)
+    {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (WaitForTable(height, wanted, out)) {
+            std::this_thread::sleep_for(1s);
+            if (Table(height).pixels == out->pixels)
+                return true;
+            if (std::chrono::steady_clock::now() > end)
+                break;
+        }
+        return false;
+    }
+
     // The whole window (the main window unless another is named).
     Shot Grab() { return Grab(window_); }
     Shot Grab(Window window)
