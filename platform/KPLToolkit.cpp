@@ -78,7 +78,10 @@ bool KPLOpenDisplay(int *argc, char ***argv)
     // it loads on a second thread while the display opens and the window is
     // made. The font library is safe to use from both: should the toolkit ask
     // before it is done, it makes its own. Joined when the program's statics
-    // go, so no thread outlives them.
+    // go, so no thread outlives them. The environment is complete before it
+    // starts: the font library reads it there, and a variable set meanwhile
+    // can move the environment's table under that read.
+    KPLUseOwnSchemas(vexa_getdatapath());
     struct FontLoader {
         std::thread thread;
         ~FontLoader()
@@ -94,7 +97,6 @@ bool KPLOpenDisplay(int *argc, char ***argv)
         } catch (const std::system_error &) {
         }
     }
-    KPLUseOwnSchemas(vexa_getdatapath());
     return gtk_init_check(argc, argv) != FALSE;
 }
 
