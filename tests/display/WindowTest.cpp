@@ -4,12 +4,11 @@
 #include "GtkScreen.h"
 #include "KPLCursor.h"
 #include "KPLWindow.h"
+#include "ResidentPages.h"
 
 #include <functional>
 
 #include <gtk/gtk.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 using namespace gtkscreen;
 
@@ -52,19 +51,6 @@ struct ScriptedWindow : TestWindow<KPLWindow> {
     }
 };
 
-// How many of the buffer's pages are in memory.
-size_t ResidentPages(KPLPixels &pixels)
-{
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const size_t bytes = static_cast<size_t>(pixels.Width()) * pixels.Height() * 4;
-    std::vector<unsigned char> in((bytes + page - 1) / page);
-    if (mincore(pixels.Data(), bytes, in.data()) != 0)
-        return SIZE_MAX;
-    size_t n = 0;
-    for (unsigned char c : in)
-        n += c & 1;
-    return n;
-}
 } // namespace
 
 TEST(DisplayWindow, ShowsMovesSizesAndTakesItsTitle)
