@@ -29,9 +29,10 @@ cairo_surface_t *SurfaceOf(KPLPixels &pixels)
 // in their unused top byte.
 constexpr uint32_t kUndrawn = 0x5A000000;
 
-// Memory of the buffer that may stay taken between drawings: a few card
-// flights' worth, so that a flight does not take its pages anew every frame.
-constexpr size_t kKeptBytes = size_t(1) << 20;
+// How long drawing must pause before the buffer's memory goes back: giving
+// it back between the frames of a flight or a drag would have every frame
+// take its pages anew.
+constexpr unsigned kQuietMs = 250;
 
 KPLRect WithinPixels(const KPLRect &r, const KPLPixels &pixels)
 {
@@ -123,6 +124,8 @@ KPLWindow::~KPLWindow()
         g_signal_handler_disconnect(drawingArea, drawHandler_);
         g_object_remove_weak_pointer(G_OBJECT(drawingArea), reinterpret_cast<gpointer *>(&drawingArea));
     }
+    if (fQuietTimer)
+        g_source_remove(fQuietTimer);
     if (gKPLWindow == this)
         gKPLWindow = nullptr;
 }
@@ -238,25 +241,27 @@ void KPLWindow::BeginDrawing(const KPLRect &area)
 
 void KPLWindow::EndDrawing()
 {
-    const KPLRect area = fDrawing.back();
     fDrawing.pop_back();
     if (keepPixels || !drawable || !fDrawing.empty())
         return;
-    const KPLRect a = WithinPixels(area, *drawable);
-    if (a.IsEmpty())
-        return;
-    if (fDrawnTop >= fDrawnBottom) {
-        fDrawnTop = a.top;
-        fDrawnBottom = a.bottom;
-    } else {
-        fDrawnTop = std::min<int>(fDrawnTop, a.top);
-        fDrawnBottom = std::max<int>(fDrawnBottom, a.bottom);
+    fDrawnLately = true;
+    if (!fQuietTimer)
+        fQuietTimer = g_timeout_add(kQuietMs, +[](gpointer self) -> gboolean {
+            return static_cast<KPLWindow *>(self)->QuietTick();
+        }, this);
+}
+
+bool KPLWindow::QuietTick()
+{
+    // A drawing under way is one the toolkit's main loop was run inside of.
+    if (fDrawnLately || !fDrawing.empty()) {
+        fDrawnLately = false;
+        return true; // looks again later
     }
-    const size_t rowBytes = static_cast<size_t>(drawable->Width()) * sizeof(uint32_t);
-    if (static_cast<size_t>(fDrawnBottom - fDrawnTop) * rowBytes > kKeptBytes) {
+    fQuietTimer = 0;
+    if (drawable && !keepPixels)
         drawable->ReturnMemory();
-        fDrawnTop = fDrawnBottom = 0;
-    }
+    return false;
 }
 
 void KPLWindow::Show()
@@ -292,10 +297,8 @@ void KPLWindow::Size(int16_t width, int16_t height)
     int w = std::max<int>(width, 0), h = std::max<int>(height, 0);
     if (!drawable || drawable->Width() != w || drawable->Height() != h) {
         auto resized = drawable ? drawable->Resized(w, h) : KPLPixels::Create(w, h);
-        if (resized) {
+        if (resized)
             drawable = std::move(resized);
-            fDrawnTop = fDrawnBottom = 0;
-        }
         else
             SetErrorCode(-108);
     }

@@ -18,8 +18,8 @@ void KPLUseX11Backend();
 // buffer and puts that area on the screen before it returns. On a screen the
 // screen holds the picture: the buffer serves one drawing at a time, only the
 // pixels Expose drew are put on the screen, and the buffer's memory goes back
-// to the system once more than a little of it was drawn on (keepPixels keeps
-// the whole picture in the buffer instead, for tests that read it back).
+// to the system when drawing pauses for a moment (keepPixels keeps the whole
+// picture in the buffer instead, for tests that read it back).
 class KPLWindow : public KPLView {
 public:
     KPLWindow() = default;
@@ -112,13 +112,14 @@ private:
     std::vector<GtkWidget **> fWatched; // widget pointers cleared when the toolkit destroys them
     void Present(const KPLRect &r);
     // Around every Expose on a screen: the area is marked undrawn first, and
-    // the memory is given back after the outermost one as said above.
+    // the memory is given back once no drawing followed for a moment.
     void BeginDrawing(const KPLRect &area);
     void EndDrawing();
     unsigned long drawHandler_ = 0;
     std::vector<KPLRect> fDrawing; // the areas of the drawings under way, outermost first
-    int fDrawnTop = 0;             // the rows drawn on since the memory went back
-    int fDrawnBottom = 0;
+    unsigned fQuietTimer = 0;      // gives the buffer's memory back once drawing pauses
+    bool fDrawnLately = false;     // drawn on since the timer last looked
+    bool QuietTick();
 };
 
 extern KPLWindow *gKPLWindow;

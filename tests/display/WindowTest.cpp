@@ -231,9 +231,17 @@ TEST(DisplayWindow, WhatAnExposeLeavesAloneStaysOnTheScreen)
         Pump();
         EXPECT_EQ(ScreenPixel(w.drawingArea, 170, 170), kGreen);
 
-        // The program's buffer gives its memory back after a window's worth
-        // of drawing; the kept picture stays in memory.
+        // The program's buffer gives its memory back once drawing pauses, and
+        // not between drawings that follow each other closely; the kept
+        // picture stays in memory.
         w.Invalidate(&all);
+        EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
+        for (int i = 0; i < 20; ++i) {
+            w.Invalidate(&r);
+            Pump(5);
+        }
+        EXPECT_GT(ResidentPages(*w.Pixels()), 0u) << "while drawing goes on";
+        Pump(300);
         if (keep)
             EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
         else
