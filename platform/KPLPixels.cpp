@@ -71,6 +71,16 @@ uint32_t *Take(size_t bytes)
     return static_cast<uint32_t *>(p);
 }
 
+void Return(uint32_t *p, size_t bytes)
+{
+    if (bytes < kLarge || !p)
+        return;
+    // Without the advice a page drawn on afterwards would come back as a
+    // whole huge page.
+    ::madvise(p, bytes, MADV_NOHUGEPAGE);
+    ::madvise(p, bytes, MADV_DONTNEED);
+}
+
 void Give(uint32_t *p, size_t bytes)
 {
     if (bytes < kLarge)
@@ -121,6 +131,11 @@ std::shared_ptr<KPLPixels> KPLPixels::Resized(int width, int height) const
     for (int y = 0; y < h; ++y)
         std::memcpy(out->Row(y), Row(y), static_cast<size_t>(w) * sizeof(uint32_t));
     return out;
+}
+
+void KPLPixels::ReturnMemory()
+{
+    PixelMemory::Return(data_.get(), BytesFor(width_, height_));
 }
 
 namespace KPLBlit {

@@ -28,6 +28,11 @@ public:
     // when the memory cannot be had.
     std::shared_ptr<KPLPixels> Resized(int width, int height) const;
 
+    // Gives a large buffer's memory back to the system, page by page as it
+    // was taken again, without huge pages; the pixels are not kept (they read
+    // as zero until drawn on). A small buffer keeps its memory and pixels.
+    void ReturnMemory();
+
 private:
     KPLPixels(int width, int height);
     int width_;

@@ -24,6 +24,95 @@ cairo_surface_t *SurfaceOf(KPLPixels &pixels)
                                                CAIRO_FORMAT_RGB24, pixels.Width(), pixels.Height(),
                                                pixels.Width() * 4);
 }
+
+// A pixel no drawing makes: drawn pixels have 0x00, or 0xFF where cairo drew,
+// in their unused top byte.
+constexpr uint32_t kUndrawn = 0x5A000000;
+
+// How long drawing must pause before the buffer's memory goes back: giving
+// it back between the frames of a flight or a drag would have every frame
+// take its pages anew.
+constexpr unsigned kQuietMs = 250;
+
+KPLRect WithinPixels(const KPLRect &r, const KPLPixels &pixels)
+{
+    return {static_cast<int16_t>(std::max<int>(r.top, 0)), static_cast<int16_t>(std::max<int>(r.left, 0)),
+            static_cast<int16_t>(std::min<int>(r.bottom, pixels.Height())),
+            static_cast<int16_t>(std::min<int>(r.right, pixels.Width()))};
+}
+
+bool Inside(const std::vector<KPLRect> &areas, int x, int y)
+{
+    return std::any_of(areas.begin(), areas.end(), [x, y](const KPLRect &r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    });
+}
+
+// Marks the area undrawn, except where a drawing under way (`busy`) may
+// already have drawn what is not on the screen yet.
+void MarkUndrawn(KPLPixels &pixels, const KPLRect &area, const std::vector<KPLRect> &busy)
+{
+    const KPLRect a = WithinPixels(area, pixels);
+    if (a.IsEmpty())
+        return;
+    for (int y = a.top; y < a.bottom; ++y) {
+        uint32_t *row = pixels.Row(y);
+        if (busy.empty()) {
+            std::fill(row + a.left, row + a.right, kUndrawn);
+            continue;
+        }
+        for (int x = a.left; x < a.right; ++x)
+            if (!Inside(busy, x, y))
+                row[x] = kUndrawn;
+    }
+}
+
+// The pixels of the area that are not marked undrawn: runs of a row, merged
+// with the row above where the runs are the same.
+cairo_region_t *DrawnRegion(const KPLPixels &pixels, const KPLRect &area)
+{
+    const KPLRect a = WithinPixels(area, pixels);
+    std::vector<cairo_rectangle_int_t> rects;
+    size_t rowStart = 0, rowCount = 0; // the previous row's runs in rects
+    std::vector<cairo_rectangle_int_t> runs;
+    for (int y = a.top; y < a.bottom; ++y) {
+        const uint32_t *row = pixels.Row(y);
+        runs.clear();
+        bool undrawn = false;
+        for (int x = a.left; x < a.right; ++x)
+            undrawn |= row[x] == kUndrawn;
+        if (!undrawn) {
+            runs.push_back({a.left, y, a.right - a.left, 1});
+        } else {
+            for (int x = a.left; x < a.right;) {
+                while (x < a.right && row[x] == kUndrawn)
+                    ++x;
+                const int start = x;
+                while (x < a.right && row[x] != kUndrawn)
+                    ++x;
+                if (x > start)
+                    runs.push_back({start, y, x - start, 1});
+            }
+        }
+        const bool same = runs.size() == rowCount && rowCount > 0 &&
+                          std::equal(runs.begin(), runs.end(), rects.begin() + static_cast<long>(rowStart),
+                                     [y](const cairo_rectangle_int_t &r, const cairo_rectangle_int_t &above) {
+                                         return r.x == above.x && r.width == above.width &&
+                                                above.y + above.height == y;
+                                     });
+        if (same) {
+            for (size_t i = rowStart; i < rects.size(); ++i)
+                ++rects[i].height;
+            continue;
+        }
+        rowStart = rects.size();
+        rowCount = runs.size();
+        rects.insert(rects.end(), runs.begin(), runs.end());
+    }
+    if (rects.empty())
+        return cairo_region_create();
+    return cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
+}
 } // namespace
 
 KPLWindow::~KPLWindow()
@@ -35,6 +124,8 @@ KPLWindow::~KPLWindow()
         g_signal_handler_disconnect(drawingArea, drawHandler_);
         g_object_remove_weak_pointer(G_OBJECT(drawingArea), reinterpret_cast<gpointer *>(&drawingArea));
     }
+    if (fQuietTimer)
+        g_source_remove(fQuietTimer);
     if (gKPLWindow == this)
         gKPLWindow = nullptr;
 }
@@ -77,13 +168,21 @@ int KPLWindow::OnDraw(GtkWidget *, void *context, void *self)
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     KPLRect area{static_cast<int16_t>(y1), static_cast<int16_t>(x1), static_cast<int16_t>(y2),
                  static_cast<int16_t>(x2)};
+    view->BeginDrawing(area);
     view->Expose(&area);
     if (view->drawable && view->drawable->Width() > 0 && view->drawable->Height() > 0) {
+        if (!view->keepPixels) {
+            cairo_region_t *drawn = DrawnRegion(*view->drawable, view->fDrawing.back());
+            gdk_cairo_region(cr, drawn);
+            cairo_clip(cr);
+            cairo_region_destroy(drawn);
+        }
         cairo_surface_t *surface = SurfaceOf(*view->drawable);
         cairo_set_source_surface(cr, surface, 0, 0);
         cairo_paint(cr);
         cairo_surface_destroy(surface);
     }
+    view->EndDrawing();
     return TRUE;
 }
 
@@ -92,17 +191,26 @@ void KPLWindow::Present(const KPLRect &r)
     GdkWindow *target = gtk_widget_get_window(drawingArea);
     if (!target || !drawable)
         return;
-    int x0 = std::max<int>(r.left, 0), y0 = std::max<int>(r.top, 0);
-    int x1 = std::min<int>(r.right, drawable->Width()), y1 = std::min<int>(r.bottom, drawable->Height());
+    // Without the whole picture kept, pixels outside the marked area are stale.
+    KPLRect shown = r;
+    if (!keepPixels)
+        shown.Intersect(&fDrawing.back());
+    const KPLRect a = WithinPixels(shown, *drawable);
+    const int x0 = a.left, y0 = a.top, x1 = a.right, y1 = a.bottom;
     if (x0 >= x1 || y0 >= y1)
         return;
     cairo_rectangle_int_t rect{x0, y0, x1 - x0, y1 - y0};
-    cairo_region_t *region = cairo_region_create_rectangle(&rect);
+    cairo_region_t *region = keepPixels ? cairo_region_create_rectangle(&rect) : DrawnRegion(*drawable, a);
+    if (cairo_region_is_empty(region)) {
+        cairo_region_destroy(region);
+        return;
+    }
     GdkDrawingContext *context = gdk_window_begin_draw_frame(target, region);
     cairo_t *cr = gdk_drawing_context_get_cairo_context(context);
     cairo_surface_t *surface = SurfaceOf(*drawable);
     cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    // The frame's context is not always clipped to the region: fill it alone.
+    gdk_cairo_region(cr, region);
     cairo_fill(cr);
     cairo_surface_destroy(surface);
     gdk_window_end_draw_frame(target, context);
@@ -115,8 +223,45 @@ void KPLWindow::Invalidate(const KPLRect *r)
     if (!drawingArea || !gtk_widget_get_realized(drawingArea))
         return;
     KPLRect area = *r;
+    BeginDrawing(area);
     Expose(&area);
     Present(area);
+    EndDrawing();
+}
+
+void KPLWindow::BeginDrawing(const KPLRect &area)
+{
+    if (!keepPixels && drawable) {
+        // The window may be hidden, or its picture changed, since the buffer
+        // was last drawn on: only what Expose draws now may reach the screen.
+        MarkUndrawn(*drawable, area, fDrawing);
+    }
+    fDrawing.push_back(area);
+}
+
+void KPLWindow::EndDrawing()
+{
+    fDrawing.pop_back();
+    if (keepPixels || !drawable || !fDrawing.empty())
+        return;
+    fDrawnLately = true;
+    if (!fQuietTimer)
+        fQuietTimer = g_timeout_add(kQuietMs, +[](gpointer self) -> gboolean {
+            return static_cast<KPLWindow *>(self)->QuietTick();
+        }, this);
+}
+
+bool KPLWindow::QuietTick()
+{
+    // A drawing under way is one the toolkit's main loop was run inside of.
+    if (fDrawnLately || !fDrawing.empty()) {
+        fDrawnLately = false;
+        return true; // looks again later
+    }
+    fQuietTimer = 0;
+    if (drawable && !keepPixels)
+        drawable->ReturnMemory();
+    return false;
 }
 
 void KPLWindow::Show()

@@ -11,11 +11,15 @@ typedef struct _GtkWidget GtkWidget;
 // Call before the toolkit starts: the program is an X program.
 void KPLUseX11Backend();
 
-// The view of the single top-level window. Its pixels live in a buffer of
-// the window's size (the view's drawable), so everything drawn on the window
-// can be read back, and drawing runs with no display at all. A drawing
-// request is carried out at once: Invalidate runs Expose into the buffer and
-// puts that area on the screen before it returns.
+// The view of the single top-level window. It draws into a buffer of the
+// window's size (the view's drawable), so drawing runs with no display at
+// all; there the buffer is the window, and everything drawn can be read back.
+// A drawing request is carried out at once: Invalidate runs Expose into the
+// buffer and puts that area on the screen before it returns. On a screen the
+// screen holds the picture: the buffer serves one drawing at a time, only the
+// pixels Expose drew are put on the screen, and the buffer's memory goes back
+// to the system when drawing pauses for a moment (keepPixels keeps the whole
+// picture in the buffer instead, for tests that read it back).
 class KPLWindow : public KPLView {
 public:
     KPLWindow() = default;
@@ -91,6 +95,10 @@ public:
     // The close box: true keeps the window, false lets the toolkit destroy it.
     virtual bool CloseBoxPressed() { return false; }
 
+    // Set before the first drawing: on a screen the buffer keeps the whole
+    // picture, pixels Expose left alone included, as it does with no display.
+    bool keepPixels = false;
+
     GtkWidget *window = nullptr;
     GtkWidget *vbox = nullptr;
     GtkWidget *eventBox = nullptr;
@@ -103,7 +111,15 @@ private:
     KPLKeyRepeatFilter fKeys;
     std::vector<GtkWidget **> fWatched; // widget pointers cleared when the toolkit destroys them
     void Present(const KPLRect &r);
+    // Around every Expose on a screen: the area is marked undrawn first, and
+    // the memory is given back once no drawing followed for a moment.
+    void BeginDrawing(const KPLRect &area);
+    void EndDrawing();
     unsigned long drawHandler_ = 0;
+    std::vector<KPLRect> fDrawing; // the areas of the drawings under way, outermost first
+    unsigned fQuietTimer = 0;      // gives the buffer's memory back once drawing pauses
+    bool fDrawnLately = false;     // drawn on since the timer last looked
+    bool QuietTick();
 };
 
 extern KPLWindow *gKPLWindow;

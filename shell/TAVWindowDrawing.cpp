@@ -24,8 +24,10 @@ void TAVWindow::DoDraw()
     KPLRect area = gDestRect;
     executed_ = false;
     Invalidate(&area);
-    // No drawing area on the screen yet (or none at all): the buffer is
-    // brought up to date all the same, and shown by the first expose.
+    // No drawing area on the screen (no display): the buffer is the window
+    // and is brought up to date all the same. Before the drawing area is
+    // realised nothing of this need reach the screen: the first expose draws
+    // the exposed area anew from off-screen 1.
     if (!executed_)
         Execute(area);
 }

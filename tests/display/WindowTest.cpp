@@ -4,6 +4,9 @@
 #include "GtkScreen.h"
 #include "KPLCursor.h"
 #include "KPLWindow.h"
+#include "ResidentPages.h"
+
+#include <functional>
 
 #include <gtk/gtk.h>
 
@@ -25,6 +28,29 @@ struct PaintingWindow : TestWindow<KPLWindow> {
         Paint(area);
     }
 };
+
+KPLColor ColourOf(uint32_t pixel)
+{
+    return {static_cast<uint16_t>((pixel >> 16) * 257), static_cast<uint16_t>(((pixel >> 8) & 255) * 257),
+            static_cast<uint16_t>((pixel & 255) * 257)};
+}
+
+// A window whose Expose runs what the test gives it.
+struct ScriptedWindow : TestWindow<KPLWindow> {
+    std::function<void(const KPLRect &)> draw;
+    void Expose(KPLRect *area) override
+    {
+        if (draw)
+            draw(*area);
+    }
+    void PaintIn(KPLRect r, uint32_t pixel)
+    {
+        KPLColor c = ColourOf(pixel);
+        SetForeColor(&c);
+        Paint(&r);
+    }
+};
+
 } // namespace
 
 TEST(DisplayWindow, ShowsMovesSizesAndTakesItsTitle)
@@ -137,4 +163,89 @@ TEST(DisplayWindow, CursorsAreBuiltAndShownOnce)
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(gdk_cursor_get_cursor_type(now), GDK_LEFT_PTR);
     g_object_unref(other);
+}
+
+// Whether the buffer keeps the whole picture (as tests keep it) or serves one
+// drawing at a time (as the program has it), the screen shows the same: what
+// an Expose leaves alone stays as it was on the screen.
+TEST(DisplayWindow, WhatAnExposeLeavesAloneStaysOnTheScreen)
+{
+    constexpr uint32_t kGreen = 0x00FF00, kRed = 0xFF0000, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "the whole picture kept" : "one drawing at a time");
+        ScriptedWindow w;
+        w.keepPixels = keep;
+        w.Build();
+        w.Size(700, 400); // large enough for a buffer of its own pages
+        w.draw = [&w](const KPLRect &area) { w.PaintIn(area, kGreen); };
+        w.Show();
+        Pump();
+        ASSERT_TRUE(gtk_widget_get_realized(w.drawingArea));
+        const KPLRect all{0, 0, 400, 700};
+        w.Invalidate(&all);
+        ASSERT_EQ(ScreenPixel(w.drawingArea, 60, 25), kGreen);
+
+        // Part of the area drawn: the rest keeps what the screen showed.
+        const KPLRect r{20, 30, 50, 70};
+        w.draw = [&w](const KPLRect &) { w.PaintIn({20, 30, 50, 50}, kRed); };
+        w.Invalidate(&r);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 40, 25), kRed);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 60, 25), kGreen);
+
+        // Nothing drawn (a request that only sets a mask): nothing changes.
+        w.draw = [](const KPLRect &) {};
+        w.Invalidate(&r);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 40, 25), kRed);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 60, 25), kGreen);
+
+        // An area beside the window (a button placed for a larger size).
+        const KPLRect beyond{20, 800, 60, 900};
+        w.draw = [&w](const KPLRect &area) { w.PaintIn(area, kRed); };
+        w.Invalidate(&beyond);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 690, 25), kGreen);
+
+        // A drawing made while another is under way: the inner one draws
+        // nothing inside the outer area and yellow outside it, and what the
+        // outer drew before it is not lost.
+        const KPLRect outer{100, 100, 200, 200}, inner{150, 150, 250, 250};
+        bool nested = false;
+        w.draw = [&](const KPLRect &) {
+            if (nested) {
+                w.PaintIn({200, 200, 250, 250}, kYellow);
+                return;
+            }
+            w.PaintIn(outer, kBlue);
+            nested = true;
+            KPLRect in = inner;
+            w.Invalidate(&in);
+            nested = false;
+        };
+        w.Invalidate(&outer);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 170, 170), kBlue);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 220, 220), kYellow);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 220, 160), kGreen) << "inside the inner area, drawn by neither";
+
+        // A plain expose of the toolkit draws anew as well.
+        w.draw = [&w](const KPLRect &area) { w.PaintIn(area, kGreen); };
+        gtk_widget_queue_draw(w.drawingArea);
+        Pump();
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 170, 170), kGreen);
+
+        // The program's buffer gives its memory back once drawing pauses, and
+        // not between drawings that follow each other closely; the kept
+        // picture stays in memory.
+        w.Invalidate(&all);
+        EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
+        for (int i = 0; i < 20; ++i) {
+            w.Invalidate(&r);
+            Pump(5);
+        }
+        EXPECT_GT(ResidentPages(*w.Pixels()), 0u) << "while drawing goes on";
+        Pump(300);
+        if (keep)
+            EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
+        else
+            EXPECT_EQ(ResidentPages(*w.Pixels()), 0u);
+        EXPECT_EQ(ScreenPixel(w.drawingArea, 690, 390), kGreen);
+    }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "KPLUtilities.h"
 #include "KPLResourceDB.h"
 #include "KPLXpm.h"
+#include "ResidentPages.h"
 #include "vexa_paths.h"
 
 namespace {
@@ -39,6 +41,26 @@ std::shared_ptr<KPLPixels> Blank(int w, int h)
 
 const std::string kFixtures = TAV_FIXTURE_DIR;
 } // namespace
+
+TEST(Pixels, ReturnedMemoryIsTakenAgainAPageAtATimeAndASmallBufferKeepsItsPixels)
+{
+    auto large = KPLPixels::Create(1024, 512); // 2 MB: pages of its own
+    ASSERT_NE(large, nullptr);
+    for (int y = 0; y < large->Height(); ++y)
+        std::fill(large->Row(y), large->Row(y) + large->Width(), 0x123456u);
+    EXPECT_GT(ResidentPages(*large), 0u);
+    large->ReturnMemory();
+    EXPECT_EQ(ResidentPages(*large), 0u);
+    large->Row(300)[500] = 0x00FF00;
+    EXPECT_LE(ResidentPages(*large), 2u) << "a page, not a huge page, for a pixel drawn";
+    EXPECT_EQ(large->Get(500, 300), 0x00FF00u);
+    EXPECT_EQ(large->Get(501, 300), 0u);
+    EXPECT_EQ(large->Get(0, 0), 0u);
+
+    auto small = Numbered(40, 30);
+    small->ReturnMemory();
+    EXPECT_EQ(small->Get(39, 29), 29039u);
+}
 
 TEST(Stretch, NearestNeighbourTakesFloorOfScaledIndex)
 {
