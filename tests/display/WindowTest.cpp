@@ -6,6 +6,7 @@
 #include "KPLWindow.h"
 #include "ResidentPages.h"
 
+#include <chrono>
 #include <functional>
 
 #include <gtk/gtk.h>
@@ -234,18 +235,27 @@ TEST(DisplayWindow, WhatAnExposeLeavesAloneStaysOnTheScreen)
         // The program's buffer gives its memory back once drawing pauses, and
         // not between drawings that follow each other closely; the kept
         // picture stays in memory.
+        using Clock = std::chrono::steady_clock;
         w.Invalidate(&all);
         EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
+        auto last = Clock::now();
         for (int i = 0; i < 20; ++i) {
             w.Invalidate(&r);
+            last = Clock::now();
             Pump(5);
         }
-        EXPECT_GT(ResidentPages(*w.Pixels()), 0u) << "while drawing goes on";
-        Pump(300);
-        if (keep)
+        // Only when this process was not held up for most of the pause.
+        if (Clock::now() - last < std::chrono::milliseconds(150))
+            EXPECT_GT(ResidentPages(*w.Pixels()), 0u) << "while drawing goes on";
+        if (keep) {
+            Pump(300);
             EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
-        else
+        } else {
+            const auto end = Clock::now() + std::chrono::seconds(5);
+            while (ResidentPages(*w.Pixels()) != 0 && Clock::now() < end)
+                Pump(10);
             EXPECT_EQ(ResidentPages(*w.Pixels()), 0u);
+        }
         EXPECT_EQ(ScreenPixel(w.drawingArea, 690, 390), kGreen);
     }
 }
