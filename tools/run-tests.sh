@@ -5,6 +5,9 @@
 set -uo pipefail
 build=${1:-build-test}
 jobs=${JOBS:-$(nproc)}
+# How many display tests run at once. They wait on servers and programs
+# much of the time, so one more than the processors can be quicker.
+display_jobs=${DISPLAY_JOBS:-$jobs}
 cd "$build" || exit 1
 
 export SDL_AUDIODRIVER=dummy
@@ -31,7 +34,7 @@ stop_servers() {
 trap stop_servers EXIT
 trap 'exit 130' INT TERM
 ids=()
-for ((i = 0; i < jobs; i++)); do
+for ((i = 0; i < display_jobs; i++)); do
   # -displayfd: the server takes a free number and writes it once it listens.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display$i" >/dev/null 2>&1 &
   servers+=($!)
@@ -54,5 +57,5 @@ done
 # sharing one. A critical of the toolkit (a dialog asked for a child it
 # lacks) fails the test.
 env -u DISPLAY -u WAYLAND_DISPLAY G_DEBUG=fatal-criticals \
-  ctest -L display --output-on-failure -j "$jobs" --resource-spec-file "$work/resources.json" || status=1
+  ctest -L display --output-on-failure -j "$display_jobs" --resource-spec-file "$work/resources.json" || status=1
 exit $status
