@@ -53,7 +53,7 @@ public:
             execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
             _exit(127);
         }
-        ready_ = WaitFor([this] { return HasWindowManager(); }, std::chrono::seconds(10));
+        ready_ = WaitFor([this] { return HasWindowManager(); }, std::chrono::seconds(10)) && ManagesWindows();
         if (ready_ && dockHeight > 0)
             ready_ = AddDock(dockHeight);
     }
@@ -158,6 +158,26 @@ private:
         if (data)
             XFree(data);
         return named && Cardinals(DefaultRootWindow(x_), "_NET_WORKAREA", area, 4);
+    }
+    // The manager names itself before it has finished starting, and a window
+    // mapped meanwhile may never be shown (on a busy machine, often): ready
+    // once it has shown a window of ours, asked again until it does.
+    bool ManagesWindows()
+    {
+        const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+        const bool shown = WaitFor(
+            [&] {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(x_, probe, &a) && a.map_state == IsViewable)
+                    return true;
+                XMapWindow(x_, probe);
+                XSync(x_, False);
+                return false;
+            },
+            std::chrono::seconds(10));
+        XDestroyWindow(x_, probe);
+        XSync(x_, False);
+        return shown;
     }
     bool AddDock(int height)
     {

@@ -3,6 +3,7 @@
 // it: the pending events handled, a pixel read back from the screen, and a
 // window that takes its toolkit window with it.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,13 @@ public:
     {
         setenv("GSETTINGS_BACKEND", "memory", 1); // no session bus under the test server
         KPLUseX11Backend();
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X server";
+        // A failed set-up would mark every test skipped, which a run reads
+        // as no fault: the program ends failed instead.
+        if (!gtk_init_check(nullptr, nullptr)) {
+            const char *display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "needs an X server: DISPLAY=\"%s\" cannot be opened\n", display ? display : "");
+            std::exit(1);
+        }
         // The file dialogs under test write no list of recent files.
         g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     }
