@@ -49,13 +49,15 @@ test: setup fuzz-build
 
 # The headless suites once more, optimised and without sanitizers, so that no
 # test holds only under the sanitizers' allocator. Only their test programs
-# are built here.
+# are built here, and without debug information, which took a quarter of
+# their building: the sanitized build names the lines of a fault.
 RELEASE_TEST_BUILD ?= build-release
 HEADLESS_TESTS = test_runtime test_platform test_engine test_shell test_data test_tools
 .PHONY: test-release
 test: test-release
 test-release: setup
-	cmake -S . -B $(RELEASE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BENCH=OFF
+	cmake -S . -B $(RELEASE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 	cmake --build $(RELEASE_TEST_BUILD) -j $(JOBS) --target $(HEADLESS_TESTS)
 	cd $(RELEASE_TEST_BUILD) && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
 	  ctest -L headless --output-on-failure -j $(JOBS)
