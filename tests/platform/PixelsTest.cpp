@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -46,6 +48,12 @@ TEST(Pixels, ReturnedMemoryIsTakenAgainAPageAtATimeAndASmallBufferKeepsItsPixels
 {
     auto large = KPLPixels::Create(1024, 512); // 2 MB: pages of its own
     ASSERT_NE(large, nullptr);
+    // A new large buffer takes its pages on another thread; once they are
+    // all there that thread is done, and cannot take them again after the
+    // memory went back. (Where the system does not do that, no page comes.)
+    const size_t all = static_cast<size_t>(large->Width()) * large->Height() * 4 / sysconf(_SC_PAGESIZE);
+    for (int i = 0; i < 200 && ResidentPages(*large) < all; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (int y = 0; y < large->Height(); ++y)
         std::fill(large->Row(y), large->Row(y) + large->Width(), 0x123456u);
     EXPECT_GT(ResidentPages(*large), 0u);
