@@ -20,6 +20,7 @@
 #include "TAVSecondsClock.h"
 #include "TAVSharedState.h"
 #include "TAVShellHooks.h"
+#include "TAVRecordTypes.h"
 
 CChallengeGame gChallengeGame;
 KPLKeyFile gChallengeFile;
@@ -29,7 +30,6 @@ int16_t gCurrentChalPlayerIndex = -1;
 
 namespace {
 
-constexpr int32_t kChalType = static_cast<int32_t>(KPLTypeCode("chal"));
 constexpr int32_t kCancelled = -37;
 constexpr int16_t kStoreUnused = 130;
 
@@ -46,9 +46,9 @@ constexpr int16_t kLastGameLabel = 325;
 // Record layout.
 constexpr size_t kVersionAt = 0;
 constexpr size_t kCountAt = 2;
-constexpr size_t kSeedAt = 4;
+constexpr size_t kChalSeedAt = 4;
 constexpr size_t kTargetAt = 8;
-constexpr size_t kNameAt = 10;
+constexpr size_t kChalNameAt = 10;
 constexpr size_t kEntriesAt = 60;
 constexpr size_t kEntryBytes = 32;
 constexpr size_t kSecondsInEntry = 24;
@@ -58,13 +58,8 @@ static_assert(kEntriesAt + CChallengeGame::kMaxEntries * kEntryBytes + 4 == CCha
 // UTF-8 "…".
 constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
-bool IsTerminated(std::span<const uint8_t> bytes, size_t size)
-{
-    return std::memchr(bytes.data(), 0, size) != nullptr;
-}
-
 template <size_t N>
-void CopyText(std::array<char, N> &to, const std::string &from)
+void CopyCut(std::array<char, N> &to, const std::string &from)
 {
     to.fill(0);
     const std::string cut = CutWithEllipsis(from, N - 1);
@@ -193,7 +188,7 @@ void CChallengeGame::SaveGameAsChallengeGame(uint8_t finished)
     gChallengeFileSpec = spec;
     IChallengeGame();
     if (const TAVDeal *deal = TAVCurrentDeal(); deal && deal->Name())
-        CopyText(fGameName, deal->Name());
+        CopyCut(fGameName, deal->Name());
     if (finished == 1)
         EnterResult();
     WriteFile(&gChallengeFileSpec, 1);
@@ -216,7 +211,7 @@ bool CChallengeGame::EnterResult()
     result.seconds = static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, UINT32_MAX));
     result.score = static_cast<uint32_t>(static_cast<int32_t>(deal->Score()));
     const char *player = link.playerName ? link.playerName() : nullptr;
-    CopyText(result.name, player ? player : "");
+    CopyCut(result.name, player ? player : "");
 
     size_t at = fNumEntries;
     if (fNumEntries < kMaxEntries) {
@@ -342,9 +337,9 @@ void CChallengeGame::Encode(std::span<uint8_t, kRecordSize> out) const
     std::fill(out.begin(), out.end(), uint8_t{0});
     PutBE16(out.data() + kVersionAt, static_cast<uint16_t>(fVersion));
     PutBE16(out.data() + kCountAt, fNumEntries);
-    PutBE32(out.data() + kSeedAt, fSeed);
+    PutBE32(out.data() + kChalSeedAt, fSeed);
     PutBE16(out.data() + kTargetAt, static_cast<uint16_t>(fTargetScore));
-    std::memcpy(out.data() + kNameAt, fGameName.data(), kNameSize);
+    std::memcpy(out.data() + kChalNameAt, fGameName.data(), kNameSize);
     for (size_t i = 0; i < fEntries.size(); ++i) {
         uint8_t *at = out.data() + kEntriesAt + i * kEntryBytes;
         std::memcpy(at, fEntries[i].name.data(), kPlayerNameSize);
@@ -359,20 +354,20 @@ ChallengeFault CChallengeGame::Decode(std::span<const uint8_t> in)
         return ChallengeFault::Size;
     if (static_cast<int16_t>(GetBE16(in.data() + kVersionAt)) != kVersion)
         return ChallengeFault::Version;
-    if (!IsTerminated(in.subspan(kNameAt), kNameSize))
+    if (!IsTerminated(in.data() + kChalNameAt, kNameSize))
         return ChallengeFault::Name;
     const uint16_t count = GetBE16(in.data() + kCountAt);
     if (count > kMaxEntries)
         return ChallengeFault::EntryCount;
     for (size_t i = 0; i < kMaxEntries; ++i)
-        if (!IsTerminated(in.subspan(kEntriesAt + i * kEntryBytes), kPlayerNameSize))
+        if (!IsTerminated(in.data() + kEntriesAt + i * kEntryBytes, kPlayerNameSize))
             return ChallengeFault::EntryName;
 
     fVersion = kVersion;
     fNumEntries = count;
-    fSeed = GetBE32(in.data() + kSeedAt);
+    fSeed = GetBE32(in.data() + kChalSeedAt);
     fTargetScore = static_cast<int16_t>(GetBE16(in.data() + kTargetAt));
-    std::memcpy(fGameName.data(), in.data() + kNameAt, kNameSize);
+    std::memcpy(fGameName.data(), in.data() + kChalNameAt, kNameSize);
     for (size_t i = 0; i < fEntries.size(); ++i) {
         const uint8_t *at = in.data() + kEntriesAt + i * kEntryBytes;
         std::memcpy(fEntries[i].name.data(), at, kPlayerNameSize);

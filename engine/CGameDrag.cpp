@@ -84,12 +84,6 @@ void StartDragCommon()
     gTheMouse = gOldMouse;
 }
 
-void CopyOffscreen1IntoOffscreen2(const KPLRect &r)
-{
-    gDrawView = gOffscreen2;
-    RequestDraw(gOffscreen2, kCopyFromOffscreen1, r, r);
-}
-
 void SamplePointer()
 {
     const uint32_t now = GetFrameCounter();
@@ -115,11 +109,6 @@ KPLPoint ClampedPointer()
     else if (p.v + gYOffset + gCardHeight > gWindowHeight)
         p.v = static_cast<int16_t>(gWindowHeight - gCardHeight - gYOffset);
     return p;
-}
-
-int16_t RunHeight()
-{
-    return static_cast<int16_t>(gCardHeight + gVertOffset * (gNumCardsToMove - 1));
 }
 } // namespace
 
@@ -209,7 +198,7 @@ static void FollowPointer(CGame *game, bool run)
     gNewRect.top = static_cast<int16_t>(p.v + gYOffset);
     gNewRect.left = static_cast<int16_t>(p.h + gXOffset);
     gNewRect.right = static_cast<int16_t>(gNewRect.left + gCardWidth);
-    gNewRect.bottom = static_cast<int16_t>(gNewRect.top + (run ? RunHeight() : gCardHeight));
+    gNewRect.bottom = static_cast<int16_t>(gNewRect.top + (run ? RunHeight(gNumCardsToMove, gVertOffset) : gCardHeight));
 
     int16_t pile = -1, card = -1;
     game->WhereIsRect(&gNewRect, &pile, &card);

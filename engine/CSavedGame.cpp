@@ -14,17 +14,17 @@
 #include "TAVShellHooks.h"
 #include "TAVRecordLink.h"
 #include "TAVSharedState.h"
+#include "TAVRecordTypes.h"
 
 CSavedGame gSavedGame;
 
 namespace {
 
-constexpr int32_t kSaveType = static_cast<int32_t>(KPLTypeCode("save"));
 
 // Record layout.
-constexpr size_t kNameAt = 0;
+constexpr size_t kSavedNameAt = 0;
 constexpr size_t kGameIndexAt = 50;
-constexpr size_t kSeedAt = 52;
+constexpr size_t kSavedSeedAt = 52;
 constexpr size_t kWonAt = 58;
 constexpr size_t kWinnableAt = 59;
 constexpr size_t kCheatedAt = 60;
@@ -40,17 +40,11 @@ static_assert(kTypeAt + 4 + 8 == CSavedGame::kRecordSize);
 constexpr int kCardsInDeck = 52;
 
 template <size_t N>
-void CopyText(std::array<char, N> &to, const char *from)
+void CopyName(std::array<char, N> &to, const char *from)
 {
     to.fill(0);
     if (from)
         std::strncpy(to.data(), from, N - 1);
-}
-
-template <size_t N>
-bool IsTerminated(std::span<const uint8_t> bytes)
-{
-    return std::memchr(bytes.data(), 0, N) != nullptr;
 }
 
 } // namespace
@@ -76,7 +70,7 @@ bool DecodeCardByte(uint8_t byte, int16_t *value, int16_t *suit, bool *faceUp)
 
 void CSavedGame::ISavedGame()
 {
-    CopyText(fName, kNoGame);
+    CopyName(fName, kNoGame);
     fSeed = 0;
     fWon = 0;
     fCheated = 0;
@@ -93,9 +87,9 @@ bool CSavedGame::IsNoGame() const
 void CSavedGame::Encode(std::span<uint8_t, kRecordSize> out) const
 {
     std::fill(out.begin(), out.end(), uint8_t{0});
-    std::memcpy(out.data() + kNameAt, fName.data(), kNameSize);
+    std::memcpy(out.data() + kSavedNameAt, fName.data(), kNameSize);
     PutBE16(out.data() + kGameIndexAt, static_cast<uint16_t>(fGameIndex));
-    PutBE32(out.data() + kSeedAt, fSeed);
+    PutBE32(out.data() + kSavedSeedAt, fSeed);
     out[kWonAt] = fWon;
     out[kWinnableAt] = fFromWinnableList;
     out[kCheatedAt] = fCheated;
@@ -116,9 +110,9 @@ SavedGameFault CSavedGame::Decode(std::span<const uint8_t> in)
 {
     if (in.size() != static_cast<size_t>(kRecordSize))
         return SavedGameFault::Size;
-    if (!IsTerminated<kNameSize>(in.subspan(kNameAt)))
+    if (!IsTerminated(in.data() + kSavedNameAt, kNameSize))
         return SavedGameFault::Name;
-    if (!IsTerminated<kPathSize>(in.subspan(kPathAt)))
+    if (!IsTerminated(in.data() + kPathAt, kPathSize))
         return SavedGameFault::Path;
     const auto gameIndex = static_cast<int16_t>(GetBE16(in.data() + kGameIndexAt));
     if (gameIndex < 0 || gameIndex >= kNumGames)
@@ -146,13 +140,13 @@ SavedGameFault CSavedGame::Decode(std::span<const uint8_t> in)
             ++cards;
         }
     }
-    const char *name = reinterpret_cast<const char *>(in.data() + kNameAt);
+    const char *name = reinterpret_cast<const char *>(in.data() + kSavedNameAt);
     if (std::strcmp(name, kNoGame) != 0 && cards != kCardsInDeck)
         return SavedGameFault::CardSet;
 
-    std::memcpy(fName.data(), in.data() + kNameAt, kNameSize);
+    std::memcpy(fName.data(), in.data() + kSavedNameAt, kNameSize);
     fGameIndex = gameIndex;
-    fSeed = GetBE32(in.data() + kSeedAt);
+    fSeed = GetBE32(in.data() + kSavedSeedAt);
     fWon = in[kWonAt];
     fFromWinnableList = in[kWinnableAt];
     fCheated = in[kCheatedAt];
@@ -217,7 +211,7 @@ void CSavedGame::TakeFromDeal(const TAVDeal &deal)
 {
     ISavedGame();
     fGameIndex = gGameChoice;
-    CopyText(fName, deal.Name());
+    CopyName(fName, deal.Name());
     const int16_t numPiles = std::min<int16_t>(deal.NumPiles(), kMaxPiles);
     for (int16_t p = 1; p <= numPiles; ++p) {
         Pile &pile = fPiles[static_cast<size_t>(p - 1)];

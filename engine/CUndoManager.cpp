@@ -10,6 +10,7 @@
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVShellHooks.h"
+#include "TAVRecordTypes.h"
 
 CUndoManager gUndoManager;
 
@@ -17,8 +18,6 @@ namespace {
 // Entry 0 of 'undm' carries whether autoplay ran when the deal was made; files
 // written before it held zeros there, which leave the flag at its default.
 constexpr uint32_t kDealFlagTag = KPLTypeCode("deal");
-constexpr int32_t kHeaderType = static_cast<int32_t>(KPLTypeCode("undh"));
-constexpr int32_t kMovesType = static_cast<int32_t>(KPLTypeCode("undm"));
 
 int16_t StockKind(int16_t from, int16_t to, int16_t otherKind)
 {
@@ -361,18 +360,18 @@ int32_t CUndoManager::SaveUndo(KPLKeyFile &file, int16_t &undoKey)
     std::vector<uint8_t> header, moves;
     SaveUndoRecords(header, moves);
     if (undoKey == -1) {
-        int32_t err = file.GetUnusedID(kHeaderType, &undoKey);
+        int32_t err = file.GetUnusedID(kUndhType, &undoKey);
         if (err != 0) {
             VDebugStr("Error in CUndoManager::SaveUndo - Error #%d", err);
             return err;
         }
     }
-    int32_t err = file.Write(kHeaderType, undoKey, static_cast<int32_t>(header.size()), header.data());
+    int32_t err = file.Write(kUndhType, undoKey, static_cast<int32_t>(header.size()), header.data());
     if (err != 0) {
         VDebugStr("Error in CUndoManager::SaveUndo - Error #%d", err);
         return err;
     }
-    err = file.Write(kMovesType, undoKey, static_cast<int32_t>(moves.size()), moves.data());
+    err = file.Write(kUndmType, undoKey, static_cast<int32_t>(moves.size()), moves.data());
     if (err != 0)
         VDebugStr("Error saving moves in SaveUndo - Error #%d", err);
     return err;
@@ -386,12 +385,12 @@ void CUndoManager::Load(KPLKeyFile &file, int16_t undoKey, int16_t numPiles)
         return;
     }
     std::vector<uint8_t> header, moves;
-    int32_t err = file.ReadAlloc(kHeaderType, undoKey, header);
+    int32_t err = file.ReadAlloc(kUndhType, undoKey, header);
     if (err != 0) {
         VDebugStr("Error loading Undo Header in CUndoManager::Load - Error #%d", err);
         return;
     }
-    err = file.ReadAlloc(kMovesType, undoKey, moves);
+    err = file.ReadAlloc(kUndmType, undoKey, moves);
     if (err != 0)
         VDebugStr("Error loading moves in CUndoManager::Load - Error #%d", err);
     LoadUndoRecords(header, moves, numPiles);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kNameAt = 4;
-constexpr size_t kKindAt = 260;
+constexpr size_t kBGNameAt = 4;
+constexpr size_t kBGKindAt = 260;
 } // namespace
 
 void EncodeBGInfo(const BGInfo &info, std::span<uint8_t, kBGInfoSize> out)
@@ -13,8 +13,8 @@ void EncodeBGInfo(const BGInfo &info, std::span<uint8_t, kBGInfoSize> out)
     PutBE16(&out[0], static_cast<uint16_t>(info.fFileIndex));
     PutBE16(&out[2], static_cast<uint16_t>(info.fResID));
     // Bytes after the terminator are zeros whatever the entry held there.
-    std::memcpy(&out[kNameAt], info.fBGName, strnlen(info.fBGName, sizeof info.fBGName - 1));
-    PutBE16(&out[kKindAt], static_cast<uint16_t>(info.fKind));
+    std::memcpy(&out[kBGNameAt], info.fBGName, strnlen(info.fBGName, sizeof info.fBGName - 1));
+    PutBE16(&out[kBGKindAt], static_cast<uint16_t>(info.fKind));
 }
 
 BGInfo DecodeBGInfo(std::span<const uint8_t, kBGInfoSize> in)
@@ -22,8 +22,8 @@ BGInfo DecodeBGInfo(std::span<const uint8_t, kBGInfoSize> in)
     BGInfo info;
     info.fFileIndex = static_cast<int16_t>(GetBE16(&in[0]));
     info.fResID = static_cast<int16_t>(GetBE16(&in[2]));
-    std::memcpy(info.fBGName, &in[kNameAt], sizeof info.fBGName - 1);
-    info.fKind = static_cast<int16_t>(GetBE16(&in[kKindAt]));
+    std::memcpy(info.fBGName, &in[kBGNameAt], sizeof info.fBGName - 1);
+    info.fKind = static_cast<int16_t>(GetBE16(&in[kBGKindAt]));
     return info;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KPLByteOrder.h"
+#include "TAVRecordTypes.h"
 
 // One catalogue entry. A file index of -1 means the picture resource fResID
 // names the picture; a gradient's fResID is its text.
@@ -21,9 +22,6 @@ struct BGInfo {
 };
 
 inline constexpr size_t kBGInfoSize = 262;
-inline constexpr int32_t kBGPictType = static_cast<int32_t>(KPLTypeCode("bgPt"));
-inline constexpr int32_t kBGPPatType = static_cast<int32_t>(KPLTypeCode("bgPP"));
-inline constexpr int32_t kBGGradType = static_cast<int32_t>(KPLTypeCode("bgGr"));
 
 void EncodeBGInfo(const BGInfo &info, std::span<uint8_t, kBGInfoSize> out);
 // The name is cut at byte 255, so it is always terminated.

@@ -50,7 +50,7 @@ bool CheckForCardBackEasterEgg(int16_t *)
 namespace {
 constexpr int kRowsPerBand = 4;
 constexpr int kBands = 3;
-constexpr int kColumns = 13;
+constexpr int kSheetColumns = 13;
 
 KPLRect CellRect(int row, int column)
 {
@@ -70,7 +70,7 @@ void CardsOffView::DoDraw()
         fLastCardWidth = gCardWidth;
         // Every band, so that a highlighted card shows the hidden face too.
         for (int row = 0; row < kBands * kRowsPerBand; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kSheetColumns; ++column) {
                 KPLRect cell = CellRect(row, column);
                 Draw(&face, 2, &face.bounds, &cell);
             }
@@ -103,7 +103,7 @@ void CardsOffView::EnsureBand(int band)
     if (band == 0)
         fFacesMissing = !sheet.HasBits();
     KPLRect dst{static_cast<int16_t>(band * bandHeight), 0, static_cast<int16_t>((band + 1) * bandHeight),
-                static_cast<int16_t>(kColumns * gCardWidth)};
+                static_cast<int16_t>(kSheetColumns * gCardWidth)};
     Draw(&sheet, &dst);
     FrameBand(band);
     fBandDrawn[band] = true;
@@ -113,7 +113,7 @@ void CardsOffView::FrameBand(int band)
 {
     SetForeColor(&gMyBlackColor);
     for (int row = band * kRowsPerBand; row < (band + 1) * kRowsPerBand; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kSheetColumns; ++column) {
             KPLRound outline{CellRect(row, column), gCardCurve, gCardCurve};
             Frame(&outline);
             NextCursor();

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kRows = 7;
-constexpr int kColumns = 3;
+constexpr int kPipColumns = 3;
 constexpr int16_t kPipMargin = 6;  // above and below the pips
 constexpr int16_t kCornerInset = 3; // the corner value from the card's edges
 constexpr int16_t kCornerGap = 1;   // between the corner value and its suit
@@ -50,10 +50,10 @@ void CardsOffView::SetUpSuitLocations()
     const std::array<int, kRows> rows{top,    top + (middle - top) / 3,       top + 2 * (middle - top) / 3,
                                       middle, middle + (bottom - middle) / 3, middle + 2 * (bottom - middle) / 3,
                                       bottom};
-    const std::array<int, kColumns> columns{w / 4, w / 2, w - w / 4};
+    const std::array<int, kPipColumns> columns{w / 4, w / 2, w - w / 4};
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            fSuitLocations[static_cast<size_t>(r * kColumns + c)] = {static_cast<int16_t>(rows[static_cast<size_t>(r)]),
+        for (int c = 0; c < kPipColumns; ++c)
+            fSuitLocations[static_cast<size_t>(r * kPipColumns + c)] = {static_cast<int16_t>(rows[static_cast<size_t>(r)]),
                                                                      static_cast<int16_t>(columns[static_cast<size_t>(c)])};
 }
 
@@ -64,7 +64,7 @@ void CardsOffView::DrawSpots(KPLImage *suit, int16_t index, KPLPoint origin)
     const SpotList &list = kSpots[static_cast<size_t>(index - 1)];
     for (int i = 0; i < list.count; ++i) {
         const Spot spot = list.spots[static_cast<size_t>(i)];
-        DrawSuit(suit, static_cast<int16_t>(spot.row * kColumns + spot.column), origin);
+        DrawSuit(suit, static_cast<int16_t>(spot.row * kPipColumns + spot.column), origin);
     }
 }
 

@@ -21,6 +21,17 @@ void RequestDraw(KPLView *view, TAVDrawMode mode, const KPLRect &src, const KPLR
     DrawRequest(view);
 }
 
+void CopyOffscreen1IntoOffscreen2(const KPLRect &r)
+{
+    gDrawView = gOffscreen2;
+    RequestDraw(gOffscreen2, kCopyFromOffscreen1, r, r);
+}
+
+int16_t RunHeight(int16_t count, int16_t dy)
+{
+    return static_cast<int16_t>(gCardHeight + dy * (count - 1));
+}
+
 bool DrawModeOfEveryView(KPLView &view)
 {
     switch (gDrawingMode) {

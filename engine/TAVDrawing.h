@@ -68,6 +68,11 @@ extern KPLView *gOffscreen2;
 void DrawRequest(KPLView *view);
 // Sets the request's mode and rectangles and carries it out on view.
 void RequestDraw(KPLView *view, TAVDrawMode mode, const KPLRect &src, const KPLRect &dst);
+// Puts the table of off-screen 1 under r in off-screen 2, where moving
+// cards are composed; off-screen 2 becomes the drawing view.
+void CopyOffscreen1IntoOffscreen2(const KPLRect &r);
+// The height of a run of count cards, each dy below the one before.
+int16_t RunHeight(int16_t count, int16_t dy);
 // Carries out gDrawingMode on view when it is a mode every view draws alike
 // (the frames); false for the others.
 bool DrawModeOfEveryView(KPLView &view);

@@ -18,17 +18,6 @@ int16_t ScaledComponent(int16_t c)
     return static_cast<int16_t>(std::clamp(scaled, -kVelocityLimit, kVelocityLimit));
 }
 
-void CopyOffscreen1IntoOffscreen2(const KPLRect &r)
-{
-    gDrawView = gOffscreen2;
-    RequestDraw(gOffscreen2, kCopyFromOffscreen1, r, r);
-}
-
-int16_t RunHeight(int16_t count, int16_t dy)
-{
-    return static_cast<int16_t>(gCardHeight + dy * (count - 1));
-}
-
 // The frames of a flight from `from` to `to`. The clock is read until it
 // moves; each new reading draws one frame at its point of the path, and the
 // reading that reaches the end draws the last frame exactly on the slot.

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Stored records are big-endian, written and read field by field.
 inline void PutBE16(uint8_t *p, uint16_t v)
@@ -45,4 +47,10 @@ constexpr uint32_t KPLTypeCode(const char (&s)[5])
     return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 24) |
            (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 16) |
            (static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 8) | static_cast<uint8_t>(s[3]);
+}
+
+// A stored text field of `size` bytes holds its terminator.
+inline bool IsTerminated(const uint8_t *field, size_t size)
+{
+    return std::memchr(field, 0, size) != nullptr;
 }

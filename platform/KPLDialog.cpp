@@ -39,13 +39,6 @@ GtkAlign AlignOf(float a)
     return GTK_ALIGN_CENTER;
 }
 
-gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
-{
-    if (KPLDialogFocusHandler handler = KPLGetDialogFocusHandler())
-        handler(event->in != 0);
-    return FALSE;
-}
-
 // The toolkit may still report changes while it takes the widgets down.
 void RunIndexHandler(GtkComboBox *combo, gpointer data)
 {
@@ -73,14 +66,6 @@ void FollowActive(GtkToggleButton *button, gpointer flag)
 void ToggleFlagOf(GtkWidget *, gpointer flag)
 {
     KPLToggleFlag(static_cast<int32_t *>(flag));
-}
-
-// Lets the toolkit finish the dialog's disappearance without waiting for an
-// event that may never come.
-void SettleEvents()
-{
-    for (int i = 0; i < 100 && gtk_events_pending(); ++i)
-        gtk_main_iteration_do(FALSE);
 }
 
 } // namespace
@@ -136,8 +121,8 @@ KPLDialog::KPLDialog(std::string key, KPLDialogKind kind) : fKey(std::move(key))
         gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gKPLWindow->window));
 
     gtk_widget_add_events(window, GDK_KEY_RELEASE_MASK);
-    g_signal_connect(window, "focus-in-event", G_CALLBACK(FocusChanged), nullptr);
-    g_signal_connect(window, "focus-out-event", G_CALLBACK(FocusChanged), nullptr);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(KPLDialogFocusChanged), nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(KPLDialogFocusChanged), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), this);
     g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), this);
@@ -530,7 +515,7 @@ int32_t KPLDialog::RunModal()
     g_signal_handlers_disconnect_by_data(fWindow, this);
     gtk_widget_destroy(fWindow);
     g_object_unref(std::exchange(fWindow, nullptr));
-    SettleEvents();
+    KPLSettleEvents();
     return result;
 }
 

@@ -6,6 +6,13 @@
 
 #include <gtk/gtk.h>
 
+// Lets the toolkit finish a dialog's disappearance without waiting for an
+// event that may never come.
+void KPLSettleEvents();
+// Tells the dialog focus handler that a dialog window gained or lost the
+// focus.
+gboolean KPLDialogFocusChanged(GtkWidget *, GdkEventFocus *event, gpointer);
+
 // Runs a handler of no arguments; signals with more ignore the rest.
 inline void KPLRunHandler(GtkWidget *widget, gpointer handler)
 {

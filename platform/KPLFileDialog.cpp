@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include "KPLDialogHandlers.h"
 #include "KPLFileSpec.h"
 #include "KPLLog.h"
 #include "KPLModuleGuard.h"
@@ -16,13 +17,6 @@ struct DialogRun {
     short result = 0;
     bool running = true;
 };
-
-gboolean FocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
-{
-    if (sFocusHandler)
-        sFocusHandler(event->in != 0);
-    return FALSE;
-}
 
 void EndRun(DialogRun *run)
 {
@@ -127,8 +121,8 @@ short RunFileDialog(const char *title, GtkFileChooserAction action, const std::s
     }
 
     DialogRun run;
-    g_signal_connect(window, "focus-in-event", G_CALLBACK(FocusChanged), nullptr);
-    g_signal_connect(window, "focus-out-event", G_CALLBACK(FocusChanged), nullptr);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(KPLDialogFocusChanged), nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(KPLDialogFocusChanged), nullptr);
     g_signal_connect(window, "response", G_CALLBACK(Responded), &run);
     g_signal_connect(window, "delete-event", G_CALLBACK(Deleted), &run);
     g_signal_connect(window, "destroy", G_CALLBACK(Destroyed), &run);
@@ -162,19 +156,24 @@ bool HaveDisplay()
     return false;
 }
 
-// Lets the toolkit finish the dialog's disappearance without waiting for an
-// event that may never come.
-void SettleEvents()
-{
-    for (int i = 0; i < 100 && gtk_events_pending(); ++i)
-        gtk_main_iteration_do(FALSE);
-}
-
 } // namespace
 
 void KPLSetDialogFocusHandler(KPLDialogFocusHandler handler)
 {
     sFocusHandler = handler;
+}
+
+gboolean KPLDialogFocusChanged(GtkWidget *, GdkEventFocus *event, gpointer)
+{
+    if (sFocusHandler)
+        sFocusHandler(event->in != 0);
+    return FALSE;
+}
+
+void KPLSettleEvents()
+{
+    for (int i = 0; i < 100 && gtk_events_pending(); ++i)
+        gtk_main_iteration_do(FALSE);
 }
 
 KPLDialogFocusHandler KPLGetDialogFocusHandler()
@@ -189,7 +188,7 @@ short KPLFileSpec::GetDialog()
     KPLFileSpec userDirectory;
     short result = RunFileDialog("Open file...", GTK_FILE_CHOOSER_ACTION_OPEN,
                                  userDirectory.GetPath(), {}, *this);
-    SettleEvents();
+    KPLSettleEvents();
     return result;
 }
 
@@ -204,6 +203,6 @@ short KPLFileSpec::PutDialog(const char *title)
         name = path.substr(slash + 1);
     }
     short result = RunFileDialog(title ? title : "", GTK_FILE_CHOOSER_ACTION_SAVE, folder, name, *this);
-    SettleEvents();
+    KPLSettleEvents();
     return result;
 }

@@ -14,10 +14,10 @@
 #include "TAVPrefsHooks.h"
 #include "TAVOptions.h"
 #include "TAVRecordFields.h"
+#include "TAVRecordTypes.h"
 
 namespace {
 
-constexpr int32_t kPlyrType = static_cast<int32_t>(KPLTypeCode("plyr"));
 
 template <typename IO, typename A>
 void EachS32(IO &io, A &a)
@@ -36,7 +36,7 @@ void EachU32(IO &io, A &a)
 // The record's fields in file order; P is CPlayer for reading and const
 // CPlayer for writing.
 template <typename IO, typename P>
-void Fields(IO &io, P &p)
+void PlayerFields(IO &io, P &p)
 {
     io.S16(p.fPlayerKey);
     io.S16(p.fSavedGameKey);
@@ -114,12 +114,12 @@ int16_t FieldFrom(uint8_t flag)
 
 void CPlayer::Encode(std::span<uint8_t, kRecordSize> out) const
 {
-    EncodeRecord(*this, out, [](auto &io, auto &p) { Fields(io, p); });
+    EncodeRecord(*this, out, [](auto &io, auto &p) { PlayerFields(io, p); });
 }
 
 bool CPlayer::Decode(std::span<const uint8_t> in)
 {
-    if (!DecodeRecord(*this, in, kRecordSize, [](auto &io, auto &p) { Fields(io, p); }))
+    if (!DecodeRecord(*this, in, kRecordSize, [](auto &io, auto &p) { PlayerFields(io, p); }))
         return false;
 
     TerminateText(fPlayerName);

@@ -61,7 +61,6 @@ int16_t gThreeShufflesIndex = kThreeShufflesIndex;
 namespace {
 
 constexpr uint32_t kSplashTimeoutMs = 3000;
-constexpr int16_t kSplashPictID = 32100;
 bool sReadsAheadHeld = false;
 
 KPLSplash sSplash;

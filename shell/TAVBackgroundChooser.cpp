@@ -29,11 +29,10 @@
 
 namespace {
 
-constexpr int16_t kTitleText = 9775;
-constexpr int16_t kMascotPicture = 23000;
+constexpr int16_t kChooserTitleText = 9775;
 constexpr int16_t kHeadingPicture = 11000;
 constexpr const char *kWindowKey = "back_window";
-constexpr int16_t kListHeight = 4 * (kSwatchSize + 6); // four rows
+constexpr int16_t kSwatchListHeight = 4 * (kSwatchSize + 6); // four rows
 
 struct Page {
     const char *scrolled;
@@ -183,7 +182,7 @@ void OkPressed()
 void Build(Chooser &c, int16_t playerType, const std::string &playerName)
 {
     KPLDialog &d = c.dialog;
-    d.SetTitle(GetMyString(kTitleText));
+    d.SetTitle(GetMyString(kChooserTitleText));
     d.SetKeys(KPLDialogKeys::kOkCancel);
     d.AddTable("table", {.parent = kWindowKey, .padding = 5}, 2, 2, false);
     d.AddPicture("plainviverapix", {.parent = "table", .padding = 5, .column = 0, .row = 0}, kMascotPicture);
@@ -191,7 +190,7 @@ void Build(Chooser &c, int16_t playerType, const std::string &playerName)
     d.AddNotebook("notebook1", {.parent = "table", .expand = true, .fill = true, .padding = 5, .column = 0, .row = 1});
     for (const Page &page : kPages)
     {
-        d.AddScrolledPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), kListHeight);
+        d.AddScrolledPage("notebook1", page.scrolled, page.tab, GetMyString(page.tabText), kSwatchListHeight);
         d.AddList(page.list, {.parent = page.scrolled},
                   {.columns = {{.kind = KPLListColumnKind::kPicture, .title = "", .widthPercent = -1}, {}},
                    .pictureWidth = kSwatchSize,

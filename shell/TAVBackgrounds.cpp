@@ -7,6 +7,7 @@
 #include "TAVBackground.h"
 #include "TAVDialogs.h"
 #include "TAVPreferences.h"
+#include "TAVRecordTypes.h"
 
 BGPrefsFields BackgroundFieldsOf(TAVPrefsRecord &record)
 {
@@ -27,7 +28,7 @@ void InitBackgrounds()
     gBGManager.SaveBGInfoToPrefs(gDatabaseFile, BackgroundFieldsOf(*gPrefsData));
     std::array<uint8_t, TAVPrefsRecord::kRecordSize> bytes;
     gPrefsData->Encode(bytes);
-    if (const int32_t result = gDatabaseFile.Write(static_cast<int32_t>(KPLTypeCode("pref")), 0,
+    if (const int32_t result = gDatabaseFile.Write(kPrefType, 0,
                                                    TAVPrefsRecord::kRecordSize, bytes.data()))
         VDebugStr("Assertion failed. result was %d", result);
 }

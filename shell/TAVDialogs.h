@@ -11,6 +11,8 @@ inline constexpr int16_t kCheatPicture = 24005;
 inline constexpr int16_t kErrorPicture = 24001;
 inline constexpr int16_t kNoCheatPicture = 24006;
 inline constexpr int16_t kAboutPicture = 32100;
+inline constexpr int16_t kSplashPictID = kAboutPicture;  // the splash shows the same picture
+inline constexpr int16_t kMascotPicture = 23000;
 
 // Two buttons, OK and Cancel, under a message with a picture beside it
 // (none for picture 0). 1 when the player chose OK (button or Return); 0

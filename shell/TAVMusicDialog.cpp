@@ -8,6 +8,7 @@
 #include "KPLLog.h"
 #include "KPLMusic.h"
 #include "KPLUtilities.h"
+#include "TAVDialogs.h"
 #include "TAVMusic.h"
 #include "TAVPlayers.h"
 #include "TAVStrings.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int16_t kTitleText = 3100;
+constexpr int16_t kMusicTitleText = 3100;
 constexpr int16_t kExtMidiText = 3101;
 constexpr int16_t kCommandText = 3102;
 constexpr int16_t kFocusText = 3103;
@@ -24,9 +25,8 @@ constexpr int16_t kAvailableText = 3105;
 constexpr int16_t kPlaylistText = 3106;
 constexpr int16_t kOkText = 100;
 constexpr int16_t kCancelText = 101;
-constexpr int16_t kMascotPicture = 23000;
 constexpr int16_t kHeaderPicture = 9603;
-constexpr int kListWidth = 200, kListHeight = 150;
+constexpr int kSongListWidth = 200, kSongListHeight = 150;
 constexpr KPLColor kMissingCDSong{65535, 0, 0};
 
 // A list of song names, several of which can be selected; a row's text may
@@ -106,7 +106,7 @@ void MusicDialog::Build()
 {
     KPLDialog &d = fDialog;
     const bool external = gUseExtMIDIPlayer != 0;
-    d.SetTitle(GetMyString(kTitleText));
+    d.SetTitle(GetMyString(kMusicTitleText));
     d.SetBorderWidth(10);
     d.SetKeys(KPLDialogKeys::kOkCancel);
     d.SetNumber(kMusicDialogKey, kExtMidiState, gUseExtMIDIPlayer);
@@ -145,7 +145,7 @@ void MusicDialog::Build()
     d.AddBox("lists", {.parent = "vbox"}, false, 10);
     d.AddBox("srcbox", {.parent = "lists"}, true, 5);
     d.AddLabel("srclabel", {.parent = "srcbox"}, GetMyString(kAvailableText));
-    d.AddScrolledWindow("srcwindow", {.parent = "srcbox", .expand = true, .fill = true}, kListWidth, kListHeight);
+    d.AddScrolledWindow("srcwindow", {.parent = "srcbox", .expand = true, .fill = true}, kSongListWidth, kSongListHeight);
     d.AddList("srclist", {.parent = "srcwindow"}, SongList(false));
     d.OnSelect("srclist", [this](int row) { RowSelected("srclist", "srcplaybutton", row); });
     for (int i = 0; i < gNumberOfSongs; ++i)
@@ -163,7 +163,7 @@ void MusicDialog::Build()
     d.AddBox("dstbox", {.parent = "lists"}, true, 5);
     const std::string name = gPlayer ? gPlayer->fPlayerName.data() : "";
     d.AddLabel("dstlabel", {.parent = "dstbox"}, name + GetMyString(kPlaylistText));
-    d.AddScrolledWindow("dstwindow", {.parent = "dstbox", .expand = true, .fill = true}, kListWidth, kListHeight);
+    d.AddScrolledWindow("dstwindow", {.parent = "dstbox", .expand = true, .fill = true}, kSongListWidth, kSongListHeight);
     d.AddList("dstlist", {.parent = "dstwindow"}, SongList(true));
     d.OnSelect("dstlist", [this](int row) { RowSelected("dstlist", "plyrplaybutton", row); });
     for (int row = 0; gPlayer && row < gPlayer->fPlaylistLength; ++row) {

@@ -1,13 +1,13 @@
 #include "TAVNameDialog.h"
 
 #include "KPLDialog.h"
+#include "TAVDialogs.h"
 #include "TAVGlobals.h"
 #include "TAVShellHooks.h"
 #include "TAVStrings.h"
 
 namespace {
 constexpr int16_t kNameTextId = 9700;
-constexpr int16_t kNamePicture = 23000;
 constexpr int16_t kNameVoice = 14000;
 constexpr int16_t kNameLength = 20;
 } // namespace
@@ -29,7 +29,7 @@ uint8_t GetPlayerName(std::string &out, uint8_t first)
     d.SetBorderWidth(10);
     d.SetKeys(KPLDialogKeys::kOkCancel);
     d.AddBox("hbox1", {.parent = "GetNameDlg"}, false, 10);
-    d.AddPicture("pixmap", {.parent = "hbox1"}, kNamePicture);
+    d.AddPicture("pixmap", {.parent = "hbox1"}, kMascotPicture);
     d.AddBox("vbox1", {.parent = "hbox1", .fill = true, .padding = 10}, true, 0);
     d.AddLabel("message", {.parent = "vbox1", .expand = true}, GetMyString(kNameTextId));
     d.AddEntry("entry", {.parent = "vbox1", .padding = 5}, defaultName, kNameLength);

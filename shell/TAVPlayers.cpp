@@ -14,6 +14,7 @@
 #include "TAVPreferences.h"
 #include "TAVPrefsHooks.h"
 #include "TAVPrefsText.h"
+#include "TAVRecordTypes.h"
 
 std::array<CPlayer, kMaxPlayers> gPlayers;
 int16_t gNumPlayers = 0;
@@ -22,7 +23,6 @@ CPlayer *gPlayer = nullptr;
 
 namespace {
 
-constexpr int32_t kPlyrType = static_cast<int32_t>(KPLTypeCode("plyr"));
 
 constexpr char kBuiltInDamagedPlayer[] =
     "A player record in the preferences file is damaged.\n"

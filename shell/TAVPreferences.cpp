@@ -28,6 +28,7 @@
 #include "TAVSharedState.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
+#include "TAVRecordTypes.h"
 
 KPLKeyFile gDatabaseFile;
 std::unique_ptr<TAVPrefsRecord> gPrefsData;
@@ -35,10 +36,6 @@ uint8_t gPrefsCreated = 0;
 
 namespace {
 
-constexpr int32_t kPrefType = static_cast<int32_t>(KPLTypeCode("pref"));
-constexpr int32_t kWinsType = static_cast<int32_t>(KPLTypeCode("Wins"));
-constexpr int32_t kUndhType = static_cast<int32_t>(KPLTypeCode("undh"));
-constexpr int32_t kUndmType = static_cast<int32_t>(KPLTypeCode("undm"));
 
 constexpr int16_t kOpenFlags = KPLKeyFile::kOpenWritable;
 constexpr int16_t kOpenTag = 129;

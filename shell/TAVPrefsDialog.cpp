@@ -8,6 +8,7 @@
 #include "CPlayer.h"
 #include "KPLDialog.h"
 #include "TAVCardImages.h"
+#include "TAVDialogs.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
 #include "TAVOptions.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char *kKey = "PrefsDialog";
 constexpr int16_t kTitle = 9725, kSizeLabel = 9735;
-constexpr int16_t kMascotPicture = 23000, kLeftHandPicture = 32200, kRightHandPicture = 32201;
+constexpr int16_t kLeftHandPicture = 32200, kRightHandPicture = 32201;
 
 constexpr std::array<const char *, 7> kSizeLabels{"512 x 342",   "640 x 400",   "640 x 480",  "800 x 600",
                                                   "1024 x 768", "1280 x 1024", "1600 x 1200"};

@@ -10,7 +10,7 @@
 namespace {
 
 template <typename IO, typename R>
-void Fields(IO &io, R &r)
+void PrefsFields(IO &io, R &r)
 {
     io.U16(r.fVersion);
     io.S16(r.fWindowSize);
@@ -63,12 +63,12 @@ void TAVPrefsRecord::SetDefaults(const KPLRect &screen)
 
 void TAVPrefsRecord::Encode(std::span<uint8_t, kRecordSize> out) const
 {
-    EncodeRecord(*this, out, [](auto &io, auto &r) { Fields(io, r); });
+    EncodeRecord(*this, out, [](auto &io, auto &r) { PrefsFields(io, r); });
 }
 
 bool TAVPrefsRecord::Decode(std::span<const uint8_t> in)
 {
-    return DecodeRecord(*this, in, kRecordSize, [](auto &io, auto &r) { Fields(io, r); });
+    return DecodeRecord(*this, in, kRecordSize, [](auto &io, auto &r) { PrefsFields(io, r); });
 }
 
 void TAVPrefsRecord::Check(const KPLRect &screen)

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char *Text(int16_t id)
+const char *TextOrBuiltIn(int16_t id)
 {
     switch (id) {
     case 703: return TextOr(id, "Won: ");
@@ -65,7 +65,7 @@ uint64_t Played(const CPlayer &p, size_t g)
 
 std::string CountWithWord(uint64_t count, int16_t one, int16_t many)
 {
-    return Format("%llu %s", static_cast<unsigned long long>(count), Text(count == 1 ? one : many));
+    return Format("%llu %s", static_cast<unsigned long long>(count), TextOrBuiltIn(count == 1 ? one : many));
 }
 
 } // namespace
@@ -84,7 +84,7 @@ std::string CreateWinLossString(const CPlayer &p)
     const uint32_t wins = p.fWins[g];
     const uint32_t played = p.fGamesPlayed[g];
     const uint32_t losses = played > wins ? played - wins : 0;
-    return Format("%s%u%s%u (%.1f%%)", Text(703), wins, Text(706), losses,
+    return Format("%s%u%s%u (%.1f%%)", TextOrBuiltIn(703), wins, TextOrBuiltIn(706), losses,
                   static_cast<double>(Percent(wins, played)));
 }
 
@@ -92,7 +92,7 @@ std::string CreateStreakString(const CPlayer &p)
 {
     const int32_t streak = p.fCurrentStreak[Viewed()];
     if (streak == 0)
-        return Text(809);
+        return TextOrBuiltIn(809);
     const auto length = static_cast<uint64_t>(std::llabs(streak));
     return streak > 0 ? CountWithWord(length, 810, 811) : CountWithWord(length, 812, 813);
 }
@@ -100,20 +100,20 @@ std::string CreateStreakString(const CPlayer &p)
 std::string CreateBestStreakString(const CPlayer &p)
 {
     const uint32_t best = p.fBestWinStreak[Viewed()];
-    return best == 0 ? std::string(Text(809)) : CountWithWord(best, 810, 811);
+    return best == 0 ? std::string(TextOrBuiltIn(809)) : CountWithWord(best, 810, 811);
 }
 
 std::string CreateWorstStreakString(const CPlayer &p)
 {
     const uint32_t worst = p.fWorstLossStreak[Viewed()];
-    return worst == 0 ? std::string(Text(809)) : CountWithWord(worst, 812, 813);
+    return worst == 0 ? std::string(TextOrBuiltIn(809)) : CountWithWord(worst, 812, 813);
 }
 
 std::string CreateTimeString(const CPlayer &p)
 {
     const size_t g = Viewed();
     if (p.fWins[g] == 0)
-        return Text(816);
+        return TextOrBuiltIn(816);
     if (static_cast<int16_t>(g) == gPokerSquareIndex)
         return Format("%d", static_cast<int32_t>(p.fQuickestWin[g]));
     return MakeTimeString(p.fQuickestWin[g]);
@@ -142,8 +142,8 @@ std::string CreateTotalTimeString(const CPlayer &p, uint8_t includeCurrent)
         seconds += static_cast<uint64_t>(gStatsTime);
     const uint64_t hours = seconds / 3600;
     if (hours == 0)
-        return Format("%s%d %s", Text(720), 1, Text(717));
-    return Format("%llu %s", static_cast<unsigned long long>(hours), Text(hours > 1 ? 718 : 717));
+        return Format("%s%d %s", TextOrBuiltIn(720), 1, TextOrBuiltIn(717));
+    return Format("%llu %s", static_cast<unsigned long long>(hours), TextOrBuiltIn(hours > 1 ? 718 : 717));
 }
 
 std::string CreateAWWinsString(const CPlayer &p)
@@ -190,9 +190,9 @@ std::string CreateRandomBlurbString()
 {
     const TAVDeal *deal = TAVCurrentDeal();
     if (deal && deal->FromWinnableList() == 1)
-        return Text(829);
-    const int count = std::atoi(Text(2000));
+        return TextOrBuiltIn(829);
+    const int count = std::atoi(TextOrBuiltIn(2000));
     if (count <= 0)
         return "";
-    return Text(static_cast<int16_t>(2001 + GetRandom(static_cast<uint16_t>(std::min(count, 30000)))));
+    return TextOrBuiltIn(static_cast<int16_t>(2001 + GetRandom(static_cast<uint16_t>(std::min(count, 30000)))));
 }

@@ -201,7 +201,7 @@ void ShowChallengeStatisticsWindow(const TAVChallengeWindowInfo &info)
 
     d.AddBox("vbox1", {.parent = "ChallengeStatsDlg"}, true, 10);
     d.AddBox("hbox1", {.parent = "vbox1"}, false, 10);
-    d.AddPicture("pixmap1", {.parent = "hbox1", .fill = true, .padding = 10}, 23000);
+    d.AddPicture("pixmap1", {.parent = "hbox1", .fill = true, .padding = 10}, kMascotPicture);
     d.AddPicture("pixmap2", {.parent = "hbox1", .fill = true}, 11003);
     d.AddScrolledWindow("scrolledwindow", {.parent = "vbox1", .expand = true, .fill = true}, 200, 150);
     d.AddList("list", {.parent = "scrolledwindow"},

@@ -4,6 +4,7 @@
 #include "KPLImage.h"
 #include "KPLScreenFit.h"
 #include "TAVCardImages.h"
+#include "TAVDialogs.h"
 #include "KPLUtilities.h"
 #include "TAVDrawing.h"
 #include "TAVGlobals.h"
@@ -14,7 +15,6 @@
 #include "TAVWindowSizes.h"
 
 namespace {
-constexpr int16_t kSplashPictID = 32100;
 }
 
 void TAVWindow::FixWindowSize()

@@ -26,13 +26,13 @@
 constexpr SavedGameFault kRecordHolds = SavedGameFault::None;
 
 #include "ProgramDriver.h"
+#include "TAVRecordTypes.h"
 
 namespace {
 
 using namespace programdriver;
 using namespace std::chrono_literals;
 
-constexpr int kSaveType = static_cast<int32_t>(KPLTypeCode("save"));
 constexpr int16_t kStock = 1;
 
 // The pixels of a table rectangle (table coordinates; the table is the

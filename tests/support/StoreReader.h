@@ -18,6 +18,7 @@
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "TAVPrefsRecord.h"
+#include "TAVRecordTypes.h"
 
 namespace programdriver {
 
@@ -115,16 +116,15 @@ inline void EditStoredPlayer(const std::string &path, const std::function<void(C
 {
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
-    const auto plyr = static_cast<int32_t>(KPLTypeCode("plyr"));
     int16_t key = 0;
-    ASSERT_EQ(store.GetID(plyr, 0, &key), 0);
+    ASSERT_EQ(store.GetID(kPlyrType, 0, &key), 0);
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(store.ReadAlloc(plyr, key, bytes), 0);
+    ASSERT_EQ(store.ReadAlloc(kPlyrType, key, bytes), 0);
     CPlayer player;
     ASSERT_TRUE(player.Decode(bytes));
     edit(player);
     player.Encode(std::span<uint8_t, CPlayer::kRecordSize>(bytes.data(), bytes.size()));
-    ASSERT_EQ(store.Write(plyr, key, CPlayer::kRecordSize, bytes.data()), 0);
+    ASSERT_EQ(store.Write(kPlyrType, key, CPlayer::kRecordSize, bytes.data()), 0);
 }
 
 // Changes the preferences record of the store at `path` in place (between
@@ -133,14 +133,13 @@ inline void EditStoredPrefs(const std::string &path, const std::function<void(TA
 {
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
-    const auto pref = static_cast<int32_t>(KPLTypeCode("pref"));
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(store.ReadAlloc(pref, 0, bytes), 0);
+    ASSERT_EQ(store.ReadAlloc(kPrefType, 0, bytes), 0);
     TAVPrefsRecord prefs;
     ASSERT_TRUE(prefs.Decode(bytes));
     edit(prefs);
     prefs.Encode(std::span<uint8_t, TAVPrefsRecord::kRecordSize>(bytes.data(), bytes.size()));
-    ASSERT_EQ(store.Write(pref, 0, TAVPrefsRecord::kRecordSize, bytes.data()), 0);
+    ASSERT_EQ(store.Write(kPrefType, 0, TAVPrefsRecord::kRecordSize, bytes.data()), 0);
 }
 
 // A player's background: its type and name.
