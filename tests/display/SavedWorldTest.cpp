@@ -65,6 +65,21 @@ protected:
         EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
     }
 
+    // The error dialog, under the error title, before the main window; Return
+    // closes it and the main window follows.
+    static bool ErrorToldBeforeTheTable(Program &program)
+    {
+        Window message = 0;
+        if (!WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
+                     20s)) {
+            ADD_FAILURE() << "no error dialog";
+            return false;
+        }
+        EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
+        program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
+        return program.WaitForWindow();
+    }
+
     static constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
 };
 
@@ -194,13 +209,7 @@ TEST_P(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
     }
 
     Program program(server->Name(), dir, GetParam());
-    Window message = 0;
-    // The error dialog, under the error title.
-    ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
-                        20s));
-    EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
-    program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
-    ASSERT_TRUE(program.WaitForWindow());
+    ASSERT_TRUE(ErrorToldBeforeTheTable(program));
     Quit(program);
 
     ASSERT_TRUE(fs::exists(path + ".bak"));
@@ -222,14 +231,7 @@ TEST_P(SavedWorld, ADamagedSavedDealIsToldAndANewOneDealt)
     const std::string path = StorePath(dir.Home());
     ASSERT_FALSE(path.empty());
     std::vector<int> damaged;
-    {
-        KPLKeyFile store;
-        ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
-        const auto save = static_cast<int32_t>(KPLTypeCode("save"));
-        int16_t key = 0;
-        ASSERT_EQ(store.GetID(save, 0, &key), 0);
-        std::vector<uint8_t> bytes;
-        ASSERT_EQ(store.ReadAlloc(save, key, bytes), 0);
+    EditStoredRecord(path, "save", [&](std::vector<uint8_t> &bytes) {
         CSavedGame saved;
         ASSERT_EQ(saved.Decode(bytes), SavedGameFault{});
         const auto pile = std::find_if(saved.fPiles.begin(), saved.fPiles.end(),
@@ -237,21 +239,16 @@ TEST_P(SavedWorld, ADamagedSavedDealIsToldAndANewOneDealt)
         ASSERT_NE(pile, saved.fPiles.end());
         pile->cards[1] = pile->cards[0];
         saved.Encode(std::span<uint8_t, CSavedGame::kRecordSize>(bytes.data(), bytes.size()));
-        ASSERT_EQ(store.Write(save, key, CSavedGame::kRecordSize, bytes.data()), 0);
         for (const CSavedGame::Pile &p : saved.fPiles) {
             damaged.push_back(p.count);
             for (int c = 0; c < p.count; ++c)
                 damaged.push_back(p.cards[static_cast<size_t>(c)]);
         }
-    }
+    });
+    ASSERT_FALSE(damaged.empty());
 
     Program program(server->Name(), dir, GetParam());
-    Window message = 0;
-    ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
-                        20s));
-    EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
-    program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
-    ASSERT_TRUE(program.WaitForWindow());
+    ASSERT_TRUE(ErrorToldBeforeTheTable(program));
     TableLook shown;
     EXPECT_TRUE(program.WaitForTable(kTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
     Quit(program);
