@@ -125,26 +125,28 @@ inline void EditStoredRecord(const std::string &path, const char (&type)[5],
     ASSERT_EQ(store.Write(code, key, static_cast<int32_t>(bytes.size()), bytes.data()), 0) << type;
 }
 
+// The same for a record decoded as `Record` and encoded back.
+template <typename Record>
+void EditStoredDecoded(const std::string &path, const char (&type)[5], const std::function<void(Record &)> &edit)
+{
+    EditStoredRecord(path, type, [&](std::vector<uint8_t> &bytes) {
+        Record record;
+        ASSERT_TRUE(record.Decode(bytes)) << type;
+        edit(record);
+        record.Encode(std::span<uint8_t, Record::kRecordSize>(bytes.data(), bytes.size()));
+    });
+}
+
 // Changes the first player record of the store at `path` in place.
 inline void EditStoredPlayer(const std::string &path, const std::function<void(CPlayer &)> &edit)
 {
-    EditStoredRecord(path, "plyr", [&](std::vector<uint8_t> &bytes) {
-        CPlayer player;
-        ASSERT_TRUE(player.Decode(bytes));
-        edit(player);
-        player.Encode(std::span<uint8_t, CPlayer::kRecordSize>(bytes.data(), bytes.size()));
-    });
+    EditStoredDecoded<CPlayer>(path, "plyr", edit);
 }
 
 // Changes the preferences record of the store at `path` in place.
 inline void EditStoredPrefs(const std::string &path, const std::function<void(TAVPrefsRecord &)> &edit)
 {
-    EditStoredRecord(path, "pref", [&](std::vector<uint8_t> &bytes) {
-        TAVPrefsRecord prefs;
-        ASSERT_TRUE(prefs.Decode(bytes));
-        edit(prefs);
-        prefs.Encode(std::span<uint8_t, TAVPrefsRecord::kRecordSize>(bytes.data(), bytes.size()));
-    });
+    EditStoredDecoded<TAVPrefsRecord>(path, "pref", edit);
 }
 
 // A player's background: its type and name.
