@@ -3,6 +3,7 @@
 // Cancel, Escape and the window manager's close leaving the player's
 // background, the grab and the dialog tick as they were before it opened.
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,42 @@ TEST_F(Chooser, CancelEscapeAndTheWindowManagersCloseChangeNothing)
 }
 
 // Error 15 (no background could be read) is told once a run, not at every deal.
+// Without a pattern there is no default to fall back on: an OK that finds
+// nothing keeps the chooser open, and the player keeps the name chosen before.
+TEST_F(Chooser, AnOkThatOpensNothingKeepsTheChooserOpen)
+{
+    // The two pattern files are away while the test runs.
+    struct Away {
+        std::string pixmaps = dir->Path() + "/pixmaps/";
+        Away()
+        {
+            for (const char *file : {"p6001.xpm", "p6002.xpm"})
+                std::filesystem::rename(pixmaps + file, pixmaps + file + ".away");
+        }
+        ~Away()
+        {
+            for (const char *file : {"p6001.xpm", "p6002.xpm"})
+                std::filesystem::rename(pixmaps + file + ".away", pixmaps + file);
+        }
+    } away;
+    gBGManager.IBGManager();
+    ASSERT_EQ(gBGManager.GetNumberOfBackgrounds(kBGPattern), -1) << "no pattern";
+    Background(kBGPicture, "Clouds");
+    GtkWidget *w = Open();
+    ASSERT_NE(w, nullptr);
+    gtk_list_box_unselect_all(GTK_LIST_BOX(Child(w, "pic_list")));
+    ShowTab(w, 0);
+    Pump(10);
+    gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+    Pump(20);
+    EXPECT_EQ(FindDialog("back_window"), w);
+    EXPECT_EQ(gtk_grab_get_current(), w);
+    EXPECT_EQ(PlayerBackground(), std::make_pair(kBGPattern, std::string("Clouds")))
+        << "the tab's type is taken before the open, the name only after it";
+    gtk_button_clicked(GTK_BUTTON(Child(w, "cancel")));
+    Pump(20);
+}
+
 TEST_F(Chooser, ABackgroundErrorIsToldOnce)
 {
     gBGError = 15;

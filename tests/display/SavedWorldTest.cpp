@@ -1,11 +1,14 @@
 // The player's world across runs of the real program: the store a first
 // start makes, the deal and its undo history kept over a restart, a damaged
-// store set aside with a message.
+// store set aside with a message, a damaged saved deal told and dealt anew.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "CSavedGame.h"
 #include "StoreReader.h"
@@ -60,6 +63,21 @@ protected:
     {
         program.Menu("Up Return");
         EXPECT_EQ(program.WaitForExit(10s), std::optional<int>(0));
+    }
+
+    // The error dialog, under the error title, before the main window; Return
+    // closes it and the main window follows.
+    static bool ErrorToldBeforeTheTable(Program &program)
+    {
+        Window message = 0;
+        if (!WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
+                     20s)) {
+            ADD_FAILURE() << "no error dialog";
+            return false;
+        }
+        EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
+        program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
+        return program.WaitForWindow();
     }
 
     static constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
@@ -191,13 +209,7 @@ TEST_P(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
     }
 
     Program program(server->Name(), dir, GetParam());
-    Window message = 0;
-    // The error dialog, under the error title.
-    ASSERT_TRUE(WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
-                        20s));
-    EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
-    program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
-    ASSERT_TRUE(program.WaitForWindow());
+    ASSERT_TRUE(ErrorToldBeforeTheTable(program));
     Quit(program);
 
     ASSERT_TRUE(fs::exists(path + ".bak"));
@@ -209,6 +221,41 @@ TEST_P(SavedWorld, DamagedStoreIsKeptAsideAndThePlayerIsTold)
     EXPECT_EQ(fresh.Count("pref"), 1);
     EXPECT_EQ(fresh.Count("Wins"), 23);
     EXPECT_EQ(fresh.Count("plyr"), 1);
+}
+
+// A saved deal holding one card twice is not laid out: the player is told in
+// the error dialog and gets a new deal.
+TEST_P(SavedWorld, ADamagedSavedDealIsToldAndANewOneDealt)
+{
+    Quit(*Start());
+    const std::string path = StorePath(dir.Home());
+    ASSERT_FALSE(path.empty());
+    std::vector<int> damaged;
+    EditStoredRecord(path, "save", [&](std::vector<uint8_t> &bytes) {
+        CSavedGame saved;
+        ASSERT_EQ(saved.Decode(bytes), SavedGameFault{});
+        const auto pile = std::find_if(saved.fPiles.begin(), saved.fPiles.end(),
+                                       [](const CSavedGame::Pile &p) { return p.count >= 2; });
+        ASSERT_NE(pile, saved.fPiles.end());
+        pile->cards[1] = pile->cards[0];
+        saved.Encode(std::span<uint8_t, CSavedGame::kRecordSize>(bytes.data(), bytes.size()));
+        for (const CSavedGame::Pile &p : saved.fPiles) {
+            damaged.push_back(p.count);
+            for (int c = 0; c < p.count; ++c)
+                damaged.push_back(p.cards[static_cast<size_t>(c)]);
+        }
+    });
+    ASSERT_FALSE(damaged.empty());
+
+    Program program(server->Name(), dir, GetParam());
+    ASSERT_TRUE(ErrorToldBeforeTheTable(program));
+    TableLook shown;
+    EXPECT_TRUE(program.WaitForTable(kTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
+    Quit(program);
+
+    const std::vector<int> dealt = SavedCards(ReadStore(path));
+    EXPECT_FALSE(dealt.empty()) << "a whole deal is saved again";
+    EXPECT_NE(dealt, damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SavedWorld, ::testing::ValuesIn(Deliverables()), DeliverableName);

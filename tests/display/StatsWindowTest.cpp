@@ -1,8 +1,10 @@
 // The statistics windows on a real X server, shown for a small player record
 // and read back cell by cell.
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,6 +200,43 @@ TEST_F(StatsWindow, AfterAGameTheResultStandsOverItsPhrase)
         EXPECT_EQ(title, "Ann's record in Klondike") << c.what;
         EXPECT_EQ(total, c.total) << c.what;
     }
+}
+
+// Where a widget's left and right edges lie in its window.
+std::pair<int, int> Across(GtkWidget *widget, GtkWidget *window)
+{
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, window, 0, 0, &x, &y);
+    return {x, x + gtk_widget_get_allocated_width(widget)};
+}
+
+// The row labels are right-aligned beside the result pictures: the longest
+// one must not touch the phrase's ribbon.
+TEST_F(StatsWindow, TheRowLabelsStandClearOfTheResultPictures)
+{
+    gGameNumStatsToView = kKlondike;
+    gGameStatus = 24000;
+    gWhichPhrase = -1;
+    int picturesRight = 0, firstText = INT_MAX;
+    std::string closest;
+    DialogDriver driver("StatsWindow", {Do([&](GtkWidget *w) {
+        picturesRight = Across(Child(w, "resultbox"), w).second;
+        for (int row : {1, 2, 3, 5, 6, 7, 9}) {
+            GtkWidget *label = Child(w, ("NormalLabel" + std::to_string(row)).c_str());
+            PangoRectangle text;
+            pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), nullptr, &text);
+            const int left = Across(label, w).second - text.width;
+            if (left < firstText) {
+                firstText = left;
+                closest = LabelOf(label);
+            }
+        }
+        gtk_button_clicked(GTK_BUTTON(Child(w, "ok")));
+    })});
+    ShowStatisticsDialog(1);
+    ASSERT_TRUE(driver.AllStepsRan());
+    EXPECT_GE(firstText - picturesRight, 8) << "\"" << closest << "\" starts at " << firstText
+                                             << ", the pictures end at " << picturesRight;
 }
 
 TEST_F(StatsWindow, TheChallengeWindowListsTheTableAndDrawsTimeAndScore)

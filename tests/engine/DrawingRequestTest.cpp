@@ -1,5 +1,8 @@
 // The engine draws by requests into the off-screens; these tests watch the
 // requests arrive at recording views.
+#include <utility>
+#include <vector>
+
 #include "CStack.h"
 #include "EngineTestSupport.h"
 #include "KPLView.h"
@@ -217,6 +220,44 @@ TEST_F(DrawingRequestTest, SquaredPilesDrawThroughTheStackModes)
     off1.requests.clear();
     g.GetPile(1)->Draw();
     EXPECT_TRUE(off1.Modes(15).empty());
+}
+
+// The redeal button goes to off-screen 1 whatever the target was; the count
+// of redeals left (1 or 2 only) sits in the unlit button's upper right corner
+// of the rectangle the button took ({0, 0, 10, 10} here).
+TEST_F(DrawingRequestTest, TheRedealButtonShowsOneOrTwoRedealsLeftWhenUnlit)
+{
+    const KPLRect r{100, 200, 168, 248};
+    const KPLRect corner{3, 1, 9, 5};
+    struct Case {
+        uint8_t hilited;
+        int16_t left;
+        std::vector<std::pair<int16_t, KPLRect>> drawn; // picture, where
+    } cases[] = {
+        {0, 0, {}},
+        {1, 0, {}},
+        {0, 1, {{800, r}, {701, corner}}},
+        {0, 2, {{800, r}, {702, corner}}},
+        {0, 3, {{800, r}}},
+        {0, 10, {{800, r}}},
+        {1, 1, {{801, r}}},
+        {1, 2, {{801, r}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "hilited " << int(c.hilited) << ", " << c.left << " left");
+        off1.requests.clear();
+        off2.requests.clear();
+        gDrawView = &off2;
+        DrawRedealButton(&r, c.hilited, c.left);
+        EXPECT_EQ(gDrawView, &off1);
+        EXPECT_TRUE(off2.requests.empty());
+        std::vector<std::pair<int16_t, KPLRect>> drawn;
+        for (const Request &q : off1.requests) {
+            EXPECT_EQ(q.mode, 15);
+            drawn.push_back({q.pict, q.dest});
+        }
+        EXPECT_EQ(drawn, c.drawn);
+    }
 }
 
 TEST_F(DrawingRequestTest, AFlipDrawsTwelveNarrowingFramesThenTheCard)

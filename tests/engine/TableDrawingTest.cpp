@@ -308,12 +308,19 @@ TEST_F(TableDrawing, FaceCacheIsKeptWhileTheCardSizeHolds)
     EXPECT_EQ(cellCentre(7, 12), FaceColour(1, 4, 13));
     EXPECT_EQ(cellCentre(11, 0), FaceColour(2, 4, 1));
 
-    // A mark in the cache survives a refresh at the same size ...
+    // A mark in the cache survives a refresh at the same size, on a face and
+    // on its outline, which is not drawn again ...
     KPLRect mark{3 * 68 + 30, 12 * 48 + 20, 3 * 68 + 35, 12 * 48 + 25};
+    KPLRect outline{3 * 68 + 30, 12 * 48, 3 * 68 + 35, 12 * 48 + 1};
+    ASSERT_EQ(PixelAt(gCardsOffView->Pixels(), outline.left, outline.top), kBlack);
     gCardsOffView->SetForeColor(&gMyRedColor);
     gCardsOffView->Paint(&mark);
+    gCardsOffView->Paint(&outline);
+    const uint32_t red = PixelAt(gCardsOffView->Pixels(), outline.left, outline.top);
+    ASSERT_NE(red, kBlack);
     gCardsOffView->Draw();
     EXPECT_NE(cellCentre(3, 12), kingOfHearts);
+    EXPECT_EQ(PixelAt(gCardsOffView->Pixels(), outline.left, outline.top), red);
     // ... as does one in a highlighted band, which a highlighted card then
     // shows as it is: a band is drawn once for each card size.
     KPLRect hiliteMark = mark;
@@ -326,7 +333,9 @@ TEST_F(TableDrawing, FaceCacheIsKeptWhileTheCardSizeHolds)
     DrawCard(13, 4, &king, 1);
     EXPECT_NE(cellCentre(7, 12), FaceColour(1, 4, 13));
 
-    // ... and goes with a redraw after the card size changed.
+    // ... and goes with a redraw after the card size changed, outlines and all.
+    KPLRect newOutline{3 * 80 + 40, 12 * 56, 3 * 80 + 41, 12 * 56 + 1};
+    gCardsOffView->Paint(&newOutline);
     gWindowSize = 4;
     SetWindowSizeGlobals();
     gCardsOffView->Draw();

@@ -18,7 +18,6 @@
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "TAVPrefsRecord.h"
-#include "TAVRecordTypes.h"
 
 namespace programdriver {
 
@@ -110,36 +109,44 @@ inline std::optional<TAVPrefsRecord> StoredPrefs(const Store &store)
     return prefs;
 }
 
-// Changes the first player record of the store at `path` in place (between
-// two runs of the program).
-inline void EditStoredPlayer(const std::string &path, const std::function<void(CPlayer &)> &edit)
+// Changes the bytes of the first record of `type` in the store at `path` in
+// place (between two runs of the program); they are written back as left.
+inline void EditStoredRecord(const std::string &path, const char (&type)[5],
+                             const std::function<void(std::vector<uint8_t> &)> &edit)
 {
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
+    const auto code = static_cast<int32_t>(KPLTypeCode(type));
     int16_t key = 0;
-    ASSERT_EQ(store.GetID(kPlyrType, 0, &key), 0);
+    ASSERT_EQ(store.GetID(code, 0, &key), 0) << type;
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(store.ReadAlloc(kPlyrType, key, bytes), 0);
-    CPlayer player;
-    ASSERT_TRUE(player.Decode(bytes));
-    edit(player);
-    player.Encode(std::span<uint8_t, CPlayer::kRecordSize>(bytes.data(), bytes.size()));
-    ASSERT_EQ(store.Write(kPlyrType, key, CPlayer::kRecordSize, bytes.data()), 0);
+    ASSERT_EQ(store.ReadAlloc(code, key, bytes), 0) << type;
+    edit(bytes);
+    ASSERT_EQ(store.Write(code, key, static_cast<int32_t>(bytes.size()), bytes.data()), 0) << type;
 }
 
-// Changes the preferences record of the store at `path` in place (between
-// two runs of the program).
+// The same for a record decoded as `Record` and encoded back.
+template <typename Record>
+void EditStoredDecoded(const std::string &path, const char (&type)[5], const std::function<void(Record &)> &edit)
+{
+    EditStoredRecord(path, type, [&](std::vector<uint8_t> &bytes) {
+        Record record;
+        ASSERT_TRUE(record.Decode(bytes)) << type;
+        edit(record);
+        record.Encode(std::span<uint8_t, Record::kRecordSize>(bytes.data(), bytes.size()));
+    });
+}
+
+// Changes the first player record of the store at `path` in place.
+inline void EditStoredPlayer(const std::string &path, const std::function<void(CPlayer &)> &edit)
+{
+    EditStoredDecoded<CPlayer>(path, "plyr", edit);
+}
+
+// Changes the preferences record of the store at `path` in place.
 inline void EditStoredPrefs(const std::string &path, const std::function<void(TAVPrefsRecord &)> &edit)
 {
-    KPLKeyFile store;
-    ASSERT_EQ(store.Open(path.c_str(), KPLKeyFile::kOpenWritable | KPLKeyFile::kOpenNoCreate, 0, 0), 0);
-    std::vector<uint8_t> bytes;
-    ASSERT_EQ(store.ReadAlloc(kPrefType, 0, bytes), 0);
-    TAVPrefsRecord prefs;
-    ASSERT_TRUE(prefs.Decode(bytes));
-    edit(prefs);
-    prefs.Encode(std::span<uint8_t, TAVPrefsRecord::kRecordSize>(bytes.data(), bytes.size()));
-    ASSERT_EQ(store.Write(kPrefType, 0, TAVPrefsRecord::kRecordSize, bytes.data()), 0);
+    EditStoredDecoded<TAVPrefsRecord>(path, "pref", edit);
 }
 
 // A player's background: its type and name.

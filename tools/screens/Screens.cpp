@@ -31,6 +31,7 @@
 #include "TAVGlobals.h"
 #include "TAVHelpDialogs.h"
 #include "TAVMusicDialog.h"
+#include "TAVNameDialog.h"
 #include "TAVOffscreenSet.h"
 #include "TAVPlayers.h"
 #include "TAVPrefsDialog.h"
@@ -262,6 +263,10 @@ int main(int argc, char **argv)
         shots.push_back(Dialog("Quick Reference", [] { ShowImageDialog(3000, 102, 0); }));
         shots.push_back(Dialog("About", [] { ShowAboutBox(1); }));
         shots.push_back(Dialog("Choose a game", [] { ChooseGame(); }));
+        shots.push_back(Dialog("Player name", [] {
+            std::string name;
+            GetPlayerName(name, 0);
+        }));
         shots.push_back(Dialog("Statistics", [] { JustViewStatistics(gGameChoice); }));
         shots.push_back(Dialog("Statistics after giving up", [] { ViewStatisticsAfterGivingUp(); }));
         shots.push_back(Dialog("Music", [] { DisplayMusicPreferences(); }));
