@@ -67,13 +67,18 @@ KPLSplash sSplash;
 bool sFinishScheduled = false;
 
 // The last save comes after the window has gone, perhaps on an end signal:
-// a note then goes to the log, where nothing waits for a click.
+// a note then goes to the log, where nothing waits for a click. A message
+// while the splash is up (a store that cannot be written at the start) would
+// open beneath it under a window manager, and the splash waits for the
+// message: the splash goes first.
 void TellOrLog(const char *text, void (*show)(const std::string &))
 {
-    if (KPLLeaving())
+    if (KPLLeaving()) {
         KPLLog(KPLLogLevel::kWarning, "%s", text ? text : "");
-    else
-        show(text ? text : "");
+        return;
+    }
+    sSplash.Destroy();
+    show(text ? text : "");
 }
 
 uint8_t AskInADialog(int picture, const char *title, const char *message)

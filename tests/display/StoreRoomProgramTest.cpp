@@ -11,6 +11,7 @@
 #include "StoreReader.h"
 #include "TableLayout.h"
 #include "ProgramDriver.h" // after the program's headers: X11 defines common words
+#include "Desktop.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using namespace programdriver;
 
 constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
 constexpr char kMessageTitle[] = "TAV Patience";
+constexpr long kRoomLeft = 40 * 1024; // on a small disk: too little for a fresh store
 
 ino_t Inode(const std::string &path)
 {
@@ -181,7 +183,6 @@ TEST_P(StoreRoom, DealsOnASmallDiskKeepTheLastOne)
 // on without another, and the store that is there still opens.
 TEST_P(StoreRoom, AStoreWithoutRoomIsToldOnce)
 {
-    constexpr long kRoomLeft = 40 * 1024;
     SmallDisk disk(dir.Home(), 256);
     disk.Fill(kRoomLeft);
     Program program(server->Name(), dir.Home(), dir.Data(), disk.Limited(Plain(), kRoomLeft));
@@ -199,6 +200,26 @@ TEST_P(StoreRoom, AStoreWithoutRoomIsToldOnce)
     auto again = Start(disk.Limited(Plain()));
     EXPECT_EQ(again->OtherWindow(), 0u) << "a message came up";
     Quit(*again);
+}
+
+// That message comes while the splash is up, which waits for it: under a
+// window manager it must not lie beneath the splash, where the player sees
+// neither its text nor its button.
+TEST_P(StoreRoom, AMessageAtStartUpIsNotHiddenByTheSplash)
+{
+    if (!HaveOpenbox())
+        GTEST_SKIP() << "needs openbox (tools/setup.sh installs it)";
+    Desktop desktop(server->Name());
+    ASSERT_TRUE(desktop.Ready()) << "openbox did not take the screen";
+    SmallDisk disk(dir.Home(), 256);
+    disk.Fill(kRoomLeft);
+    Program program(server->Name(), dir.Home(), dir.Data(), disk.Limited(Plain(), kRoomLeft));
+    const Window message = program.AwaitDialog(kMessageTitle, 20s);
+    ASSERT_NE(message, 0u) << "no word that the store cannot be written";
+    EXPECT_TRUE(WaitFor([&] { return program.ShownOnTop(message); }, 3s)) << "the message lies under another window";
+    program.Xdotool("key Return");
+    ASSERT_TRUE(program.WaitForWindow());
+    Quit(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StoreRoom, ::testing::ValuesIn(Deliverables()), DeliverableName);

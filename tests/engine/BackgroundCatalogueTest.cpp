@@ -2,6 +2,7 @@
 // their texts, opening by type and name with its fall-backs, the random
 // choices, the stored entry records, scanned files, and the chooser's
 // swatches.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -381,10 +382,15 @@ TEST_F(BackgroundCatalogue, ScannedFilesAreNamedByTheirFileAndOddOnesSkipped)
     WriteXpm(scan + "tiles.v2.xpm", 16, 16, [](int, int) { return 2u; });
     WriteXpm(scan + "noextension", 16, 16, [](int, int) { return 3u; });
     std::ofstream(scan + "junk.xpm") << "no quote here";
+    // No regular file: its open would wait for a writer, or it has no end.
+    ASSERT_EQ(mkfifo((scan + "fifo.xpm").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", scan + "zero.xpm");
     gBGManager.AddFileType(scan.c_str(), "");
     gBGManager.AddFileType((scan + "missing/").c_str(), "");
-    EXPECT_EQ(gBGManager.fFilePaths.size(), 10u);
+    EXPECT_EQ(gBGManager.fFilePaths.size(), 12u);
+    const auto start = std::chrono::steady_clock::now();
     gBGManager.BuildBGInfoStructures();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
     std::set<std::string> picts, ppats;
     for (const auto &info : gBGManager.fPicts)

@@ -358,6 +358,31 @@ public:
         FocusWhenDrawn(shown);
         return shown;
     }
+    // Whether the screen shows `window` at its middle: no other window lies
+    // over it there (a window manager's frame counts as its window's).
+    bool ShownOnTop(Window window)
+    {
+        const XWindowAttributes a = Attributes(window);
+        const Window root = Connected() ? DefaultRootWindow(x_) : 0;
+        int x = 0, y = 0;
+        Window top = 0;
+        if (!root || a.map_state != IsViewable ||
+            !XTranslateCoordinates(x_, window, root, a.width / 2, a.height / 2, &x, &y, &top) ||
+            !XTranslateCoordinates(x_, root, root, x, y, &x, &y, &top))
+            return false;
+        // The child of the root that holds `window`: its frame, or itself.
+        for (Window at = window;;) {
+            Window rootOut = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x_, at, &rootOut, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return at == top;
+            at = parent;
+        }
+    }
     // Gives `window` the keyboard's focus once its contents are drawn: they
     // take the keys only then.
     void FocusWhenDrawn(Window window)
