@@ -16,6 +16,9 @@ FUZZ_SECONDS ?= 600
 FUZZ_CHECK_RUNS ?= 2000
 PREFIX ?= /usr/local
 DESTDIR ?=
+# New build trees use Ninja, which starts each step sooner than make; a tree
+# made before keeps the generator it was made with.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
 .PHONY: all setup build static run test install fuzz-build fuzz bench contact-sheet screens-sheet clean
 
@@ -25,14 +28,14 @@ setup:
 	@tools/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TESTS=OFF
+	cmake $(call generator,$(BUILD)) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The static libraries are built once into a cache outside the checkout
 # (tools/static-prefix.sh); after that this costs a link.
 static: setup
 	prefix=$$(JOBS=$(JOBS) tools/static-prefix.sh) && \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TESTS=OFF -DTAV_STATIC_PREFIX="$$prefix"
+	  cmake $(call generator,$(BUILD)) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_TESTS=OFF -DTAV_STATIC_PREFIX="$$prefix"
 	cmake --build $(BUILD) -j $(JOBS) --target tav-static
 
 run: build
@@ -40,7 +43,7 @@ run: build
 
 test: setup fuzz-build
 	prefix=$$(JOBS=$(JOBS) tools/static-prefix.sh) && \
-	  cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON -DTAV_BENCH=OFF \
+	  cmake $(call generator,$(TEST_BUILD)) -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON -DTAV_BENCH=OFF \
 	    -DTAV_STATIC_PREFIX="$$prefix"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	status=0; tools/run-tests.sh $(TEST_BUILD) || status=1; \
@@ -56,7 +59,7 @@ HEADLESS_TESTS = test_runtime test_platform test_engine test_shell test_data tes
 .PHONY: test-release
 test: test-release
 test-release: setup
-	cmake -S . -B $(RELEASE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BENCH=OFF \
+	cmake $(call generator,$(RELEASE_TEST_BUILD)) -S . -B $(RELEASE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BENCH=OFF \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 	cmake --build $(RELEASE_TEST_BUILD) -j $(JOBS) --target $(HEADLESS_TESTS)
 	cd $(RELEASE_TEST_BUILD) && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
@@ -66,7 +69,7 @@ test-release: setup
 # tree of their own, optimised lightly and with line tables only, so that it
 # builds quickly and still names the source lines of a fault.
 fuzz-build: setup
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Fuzz \
+	CC=clang CXX=clang++ cmake $(call generator,$(FUZZ_BUILD)) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Fuzz \
 	  -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
 	  -DTAV_FUZZ=ON -DTAV_TESTS=OFF -DTAV_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
