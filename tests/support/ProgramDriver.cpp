@@ -12,6 +12,24 @@ struct Rgb {
     int r, g, b;
 };
 
+// The look once two taken `pause` apart agree and `wanted` holds; the last
+// look taken when that does not come within `limit`.
+template <class Look>
+bool SettledLook(const std::function<Look()> &take, const std::function<bool(const Look &)> &wanted,
+                 std::chrono::milliseconds pause, std::chrono::milliseconds limit, Look *out)
+{
+    Look last = take();
+    const bool found = WaitFor([&] {
+        std::this_thread::sleep_for(pause);
+        Look next = take();
+        const bool same = next.pixels == last.pixels && wanted(next);
+        last = std::move(next);
+        return same;
+    }, limit);
+    *out = std::move(last);
+    return found;
+}
+
 } // namespace
 
 Program::Program(const std::string &display, const std::string &home, const std::string &data, const Command &command)
@@ -227,16 +245,7 @@ TableLook Program::Table(int height)
 
 bool Program::WaitForTable(int height, const std::function<bool(const TableLook &)> &wanted, TableLook *out)
 {
-    TableLook last = Table(height);
-    const bool found = WaitFor([&] {
-        std::this_thread::sleep_for(100ms);
-        TableLook next = Table(height);
-        const bool settled = next.pixels == last.pixels && wanted(next);
-        last = std::move(next);
-        return settled;
-    }, 10s);
-    *out = std::move(last);
-    return found;
+    return SettledLook<TableLook>([&] { return Table(height); }, wanted, 100ms, 10s, out);
 }
 
 bool Program::WaitForStillTable(int height, const std::function<bool(const TableLook &)> &wanted, TableLook *out)
@@ -280,16 +289,7 @@ Shot Program::Grab(WindowId window)
 
 bool Program::Settled(WindowId window, const std::function<bool(const Shot &)> &wanted, Shot *out)
 {
-    Shot last = Grab(window);
-    const bool found = WaitFor([&] {
-        std::this_thread::sleep_for(150ms);
-        Shot next = Grab(window);
-        const bool same = next.pixels == last.pixels && wanted(next);
-        last = std::move(next);
-        return same;
-    }, 8s);
-    *out = std::move(last);
-    return found;
+    return SettledLook<Shot>([&] { return Grab(window); }, wanted, 150ms, 8s, out);
 }
 
 void Program::Xdotool(const std::string &arguments)
