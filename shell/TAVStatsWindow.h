@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TAVScoreDigits.h"
+
 class CPlayer;
 class KPLDialog;
 
@@ -19,11 +21,10 @@ std::vector<int16_t> ResultPictures(int16_t gameStatus, int16_t whichPhrase, boo
 // the running interval (now - startTime) plus the banked seconds, at least 0.
 int32_t WorkOutStatsTime(int32_t statsTime, int64_t now, int64_t startTime, uint32_t bankedSeconds);
 
-// Digit picture codes: 0 to 9 the digits, 11 a blank place (no picture), 12
-// the time separator, 13 the minus sign; the picture is 10000 + code.
-inline constexpr int16_t kDigitBlank = 11;
-inline constexpr int16_t kDigitSeparator = 12;
-inline constexpr int16_t kDigitMinus = 13;
+// Digit picture codes (TAVScoreDigits.h): 0 to 9 the digits, kDigitBlank a
+// blank place (no picture), kDigitSeparator the time separator, kDigitMinus
+// the minus sign.
+inline constexpr int16_t kDigitSeparator = kDigitColon;
 // The play time from left to right: "h:mm:ss" without the leading zeros
 // before the first digit, always ":ss" (7 seconds ":07", 3605 "1:00:05");
 // every hour digit shows, also past 99 hours.

@@ -9,13 +9,11 @@
 #include "CBackgroundManager.h"
 #include "KPLByteOrder.h"
 #include "StoreReader.h"
-#include "BackgroundLook.h" // after the program's headers: X11 defines common words
+#include "BackgroundLook.h"
 
 namespace {
 
 using namespace programdriver;
-
-constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
 
 // The stored player's background.
 std::pair<int16_t, std::string> StoredBackground(const Store &store)
@@ -48,10 +46,10 @@ protected:
         EXPECT_EQ(p.WaitForExit(10s), std::optional<int>(0));
     }
     // The table shows the gradient `name` from its top to its bottom colour.
-    bool TableShows(const std::string &name) { return ShowsGradient(*program, kTableHeight, name); }
+    bool TableShows(const std::string &name) { return ShowsGradient(*program, kSmallScreenTableHeight, name); }
     // Options, Background... (after the two options a new player can
     // change): the chooser, focused.
-    Window OpenChooser()
+    WindowId OpenChooser()
     {
         program->Menu("Right Right Down Down Down Return");
         return program->AwaitWindow(kBackgroundChooserTitle);
@@ -91,7 +89,7 @@ TEST_P(Backgrounds, TheChooserOpensOnThePlayersRowAndOkRepaintsAndStores)
 {
     StartWith(kBGGradient, "Ocean");
     ASSERT_TRUE(TableShows("Ocean"));
-    const Window chooser = OpenChooser();
+    const WindowId chooser = OpenChooser();
     ASSERT_NE(chooser, 0u);
     // The row after the player's on the gradients tab, then OK by Return.
     program->Xdotool("key --delay 100 Down Return");
@@ -105,7 +103,7 @@ TEST_P(Backgrounds, EscapeAndTheCloseBoxChangeNothing)
     StartWith(kBGGradient, "Ocean");
     ASSERT_TRUE(TableShows("Ocean"));
     for (const char *how : {"Escape", "close box"}) {
-        const Window chooser = OpenChooser();
+        const WindowId chooser = OpenChooser();
         ASSERT_NE(chooser, 0u) << how;
         program->Xdotool("key --delay 100 Down");
         if (std::string(how) == "Escape")

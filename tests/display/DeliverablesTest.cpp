@@ -86,7 +86,7 @@ TEST_P(Deliverable, StatisticsWindowOpensAndClosesAndQuitEndsWithStatusZero)
     ASSERT_TRUE(program->HasWindow());
     // A click on the score shows the statistics of the game.
     program->Xdotool(program->At(50, 50) + " click 1");
-    Window stats = 0;
+    WindowId stats = 0;
     EXPECT_TRUE(WaitFor([&] { return (stats = program->WindowTitled("statistics for")) != 0; }, 10s));
     program->PressCloseBox(stats);
     EXPECT_TRUE(WaitFor([&] { return program->WindowTitled("statistics for") == 0; }, 10s));
@@ -236,7 +236,7 @@ TEST_F(StaticProgramRun, OpensNoSharedObjectFromStartToQuit)
     TableLook dealt;
     EXPECT_TRUE(program.WaitForTable(kTable, kHasCards, &dealt));
     program.Xdotool(program.At(50, 50) + " click 1");
-    Window stats = 0;
+    WindowId stats = 0;
     EXPECT_TRUE(WaitFor([&] { return (stats = program.WindowTitled("statistics for")) != 0; }, 10s));
     program.PressCloseBox(stats);
     EXPECT_TRUE(WaitFor([&] { return program.WindowTitled("statistics for") == 0; }, 10s));

@@ -271,16 +271,16 @@ TEST_F(Dialogs, DialogsNest)
 }
 
 int sIdleCalls = 0;
-std::vector<bool> sFocusCalls;
+std::vector<bool> sDialogFocusCalls;
 
 // The music step comes every 50 ms, not as a busy idle, and the focus
 // changes reach the shell's handler.
 TEST_F(Dialogs, TheDialogTickAndFocusHandlers)
 {
     sIdleCalls = 0;
-    sFocusCalls.clear();
+    sDialogFocusCalls.clear();
     KPLSetDialogIdleHandler([] { ++sIdleCalls; });
-    KPLSetDialogFocusHandler([](bool in) { sFocusCalls.push_back(in); });
+    KPLSetDialogFocusHandler([](bool in) { sDialogFocusCalls.push_back(in); });
     const auto start = Clock::now();
     DialogDriver driver("AreYouSure", {[&](GtkWidget *w) {
         if (Clock::now() - start < std::chrono::milliseconds(500))
@@ -301,8 +301,8 @@ TEST_F(Dialogs, TheDialogTickAndFocusHandlers)
     EXPECT_GE(sIdleCalls, 2) << "the music step keeps coming"; // a loaded machine delays timeouts
     EXPECT_LE(sIdleCalls, elapsedMs / 50 + 1) << "no busy idle";
     KPLSetDialogFocusHandler(nullptr);
-    ASSERT_GE(sFocusCalls.size(), 2u);
-    EXPECT_EQ(std::vector<bool>(sFocusCalls.end() - 2, sFocusCalls.end()), (std::vector<bool>{true, false}));
+    ASSERT_GE(sDialogFocusCalls.size(), 2u);
+    EXPECT_EQ(std::vector<bool>(sDialogFocusCalls.end() - 2, sDialogFocusCalls.end()), (std::vector<bool>{true, false}));
 }
 
 int32_t sFlag = 0;

@@ -182,7 +182,7 @@ TEST_F(FileDialog, SaveOffersTheFileNameInTheUserDirectory)
     EXPECT_EQ(std::string(spec.GetPath()), userDirectory + "Klondike 12.chal");
 }
 
-std::vector<bool> sFocusCalls;
+std::vector<bool> sFileDialogFocusCalls;
 
 void SendFocus(GtkWidget *dialog, bool in)
 {
@@ -196,18 +196,18 @@ void SendFocus(GtkWidget *dialog, bool in)
 // The shell's handler hears the dialog gain and lose the focus.
 TEST_F(FileDialog, FocusChangesReachTheFocusHandler)
 {
-    sFocusCalls.clear();
-    KPLSetDialogFocusHandler([](bool focused) { sFocusCalls.push_back(focused); });
+    sFileDialogFocusCalls.clear();
+    KPLSetDialogFocusHandler([](bool focused) { sFileDialogFocusCalls.push_back(focused); });
     KPLFileSpec spec;
     Run([&] { return spec.GetDialog(); }, [](GtkWidget *d) {
-        sFocusCalls.clear();
+        sFileDialogFocusCalls.clear();
         SendFocus(d, true);
         SendFocus(d, false);
         KPLSetDialogFocusHandler(nullptr);
         SendFocus(d, true);
         gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
     });
-    EXPECT_EQ(sFocusCalls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sFileDialogFocusCalls, (std::vector<bool>{true, false}));
 }
 
 // A chosen name longer than a file spec holds is refused, never cut to another

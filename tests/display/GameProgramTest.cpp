@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreReader.h"
-#include "ProgramDriver.h" // after the program's headers: X11 defines common words
+#include "ProgramDriver.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_P(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     EXPECT_NE(program.Title().find("deal of Klondike"), std::string::npos) << program.Title();
 
     // 1280 x 1024 takes size 6: a table of 1210 x 740 under the menu bar.
-    const XWindowAttributes a = program.Attributes();
+    const WindowAttributes a = program.Attributes();
     EXPECT_EQ(a.width, 1210);
     EXPECT_GT(a.height, 740);
     EXPECT_LT(a.height, 800);
@@ -102,7 +102,7 @@ TEST_P(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     Program &program = *started;
 
     // 800 x 600 takes size 4: 800 x 500.
-    const XWindowAttributes a = program.Attributes();
+    const WindowAttributes a = program.Attributes();
     EXPECT_EQ(a.width, 800);
     EXPECT_GT(a.height, 500);
     EXPECT_LE(a.height, 600);
@@ -159,7 +159,7 @@ TEST_P(GameProgram, TheCloseBoxKeepsWhereTheWindowWasAndQuitDoesNot)
         program.Xdotool("windowmove " + std::to_string(program.MainWindow()) + " " + std::to_string(c.x) + " " +
                         std::to_string(c.y));
         ASSERT_TRUE(WaitFor([&] {
-            const XWindowAttributes a = program.Attributes();
+            const WindowAttributes a = program.Attributes();
             return a.x == c.x && a.y == c.y;
         }, 5s));
         std::this_thread::sleep_for(300ms); // for the program to hear of it

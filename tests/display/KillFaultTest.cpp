@@ -24,7 +24,7 @@ enum class Work { NewDeal, Quit };
 // the store after it, or the first change after a pause of the program's
 // writing (a new deal records the abandoned deal at once, then saves the
 // new deal once it is dealt).
-enum class Anchor { Command, FirstChange, NextBurst };
+enum class Anchor { CommandSent, FirstChange, NextBurst };
 
 struct Moment {
     Work work;
@@ -39,23 +39,23 @@ using enum Anchor;
 // and of a quit (which writes every record, and compacts the store at every
 // tenth save).
 constexpr std::array<Moment, 50> kMoments{{
-    {NewDeal, Command, 0},        {NewDeal, FirstChange, 0},    {NewDeal, NextBurst, 0},
-    {Quit, FirstChange, 0},       {NewDeal, NextBurst, 40},     {NewDeal, FirstChange, 30},
-    {Quit, FirstChange, 300},     {NewDeal, NextBurst, 90},     {NewDeal, Command, 40000},
-    {NewDeal, FirstChange, 60},   {Quit, FirstChange, 800},     {NewDeal, NextBurst, 150},
-    {NewDeal, NextBurst, 230},    {NewDeal, FirstChange, 100},  {Quit, FirstChange, 1500},
-    {NewDeal, NextBurst, 320},    {NewDeal, FirstChange, 150},  {Quit, FirstChange, 2500},
-    {NewDeal, NextBurst, 430},    {NewDeal, Command, 150000},   {NewDeal, FirstChange, 220},
-    {Quit, FirstChange, 3500},    {NewDeal, NextBurst, 560},    {NewDeal, NextBurst, 700},
-    {Quit, FirstChange, 5000},    {NewDeal, FirstChange, 300},  {NewDeal, NextBurst, 860},
-    {Quit, FirstChange, 6500},    {NewDeal, NextBurst, 1050},   {NewDeal, FirstChange, 450},
-    {Quit, FirstChange, 8000},    {NewDeal, NextBurst, 1300},   {NewDeal, Command, 400000},
-    {Quit, FirstChange, 10000},   {NewDeal, NextBurst, 1600},   {NewDeal, FirstChange, 700},
-    {Quit, FirstChange, 12000},   {NewDeal, NextBurst, 2000},   {NewDeal, NextBurst, 2600},
-    {Quit, FirstChange, 14500},   {NewDeal, FirstChange, 1000}, {NewDeal, NextBurst, 3500},
-    {Quit, FirstChange, 17000},   {NewDeal, NextBurst, 5000},   {Quit, FirstChange, 20000},
-    {NewDeal, NextBurst, 8000},   {Quit, FirstChange, 24000},   {Quit, FirstChange, 29000},
-    {Quit, FirstChange, 36000},   {Quit, FirstChange, 50000},
+    {NewDeal, CommandSent, 0},        {NewDeal, FirstChange, 0},        {NewDeal, NextBurst, 0},
+    {Quit, FirstChange, 0},           {NewDeal, NextBurst, 40},         {NewDeal, FirstChange, 30},
+    {Quit, FirstChange, 300},         {NewDeal, NextBurst, 90},         {NewDeal, CommandSent, 40000},
+    {NewDeal, FirstChange, 60},       {Quit, FirstChange, 800},         {NewDeal, NextBurst, 150},
+    {NewDeal, NextBurst, 230},        {NewDeal, FirstChange, 100},      {Quit, FirstChange, 1500},
+    {NewDeal, NextBurst, 320},        {NewDeal, FirstChange, 150},      {Quit, FirstChange, 2500},
+    {NewDeal, NextBurst, 430},        {NewDeal, CommandSent, 150000},   {NewDeal, FirstChange, 220},
+    {Quit, FirstChange, 3500},        {NewDeal, NextBurst, 560},        {NewDeal, NextBurst, 700},
+    {Quit, FirstChange, 5000},        {NewDeal, FirstChange, 300},      {NewDeal, NextBurst, 860},
+    {Quit, FirstChange, 6500},        {NewDeal, NextBurst, 1050},       {NewDeal, FirstChange, 450},
+    {Quit, FirstChange, 8000},        {NewDeal, NextBurst, 1300},       {NewDeal, CommandSent, 400000},
+    {Quit, FirstChange, 10000},       {NewDeal, NextBurst, 1600},       {NewDeal, FirstChange, 700},
+    {Quit, FirstChange, 12000},       {NewDeal, NextBurst, 2000},       {NewDeal, NextBurst, 2600},
+    {Quit, FirstChange, 14500},       {NewDeal, FirstChange, 1000},     {NewDeal, NextBurst, 3500},
+    {Quit, FirstChange, 17000},       {NewDeal, NextBurst, 5000},       {Quit, FirstChange, 20000},
+    {NewDeal, NextBurst, 8000},       {Quit, FirstChange, 24000},       {Quit, FirstChange, 29000},
+    {Quit, FirstChange, 36000},       {Quit, FirstChange, 50000},
 }};
 
 // Changes to one file, as the kernel reports them.
@@ -116,7 +116,7 @@ protected:
         // after that is a message (an error has a title of its own).
         const bool table = program->WaitForWindow();
         EXPECT_TRUE(table) << "no table at the start after round " << round;
-        Window message = program->WindowNamed("TAV Patience");
+        WindowId message = program->WindowNamed("TAV Patience");
         if (!message)
             message = program->WindowNamed("TAV Patience: Something Went Wrong");
         EXPECT_EQ(message, 0u) << "a message at the start after round " << round;
@@ -151,7 +151,7 @@ TEST_P(KillFault, TheStoreSurvivesAKillAtAnyMomentOfTheSavingWork)
         const std::string keys = "DISPLAY=" + server->Name() + " xdotool key --delay 60 " +
                                  (moment.work == NewDeal ? "Down Return" : "Up Return");
         std::future<int> sent = std::async(std::launch::async, [keys] { return std::system(keys.c_str()); });
-        if (moment.anchor == Command) {
+        if (moment.anchor == CommandSent) {
             EXPECT_EQ(sent.get(), 0);
         } else {
             ASSERT_TRUE(watch.Next(10s)) << "no saving work seen";

@@ -48,19 +48,19 @@ std::vector<uint32_t> Region(const Shot &shot, int tableHeight, const KPLRect &r
     return out;
 }
 
-struct Card {
+struct PlacedCard {
     int16_t value, suit;
 };
 
 // Klondike piles: 2 to 8 the columns, 10 to 13 the foundations (10 takes suit 1).
 constexpr int16_t kAcePile = 2, kNinePile = 3, kTenPile = 4, kFivePile = 5, kTwoPile = 6;
-constexpr Card kAce{1, 1}, kNine{9, 2}, kTen{10, 3}, kFive{5, 1}, kTwo{2, 4};
+constexpr PlacedCard kAce{1, 1}, kNine{9, 2}, kTen{10, 3}, kFive{5, 1}, kTwo{2, 4};
 
-void PutPile(CSavedGame &saved, int16_t pile, std::initializer_list<Card> cards, bool faceUp)
+void PutPile(CSavedGame &saved, int16_t pile, std::initializer_list<PlacedCard> cards, bool faceUp)
 {
     auto &p = saved.fPiles[pile - 1];
     p = {};
-    for (const Card &c : cards)
+    for (const PlacedCard &c : cards)
         p.cards[p.count++] = EncodeCardByte(c.value, c.suit, faceUp);
 }
 
@@ -78,7 +78,7 @@ void PrepareDeal(CSavedGame &saved)
     for (int16_t suit = 1; suit <= 4; ++suit)
         for (int16_t value = 1; value <= 13; ++value) {
             bool used = false;
-            for (const Card &c : {kAce, kNine, kTen, kFive, kTwo})
+            for (const PlacedCard &c : {kAce, kNine, kTen, kFive, kTwo})
                 used = used || (c.value == value && c.suit == suit);
             if (!used)
                 stock.cards[stock.count++] = EncodeCardByte(value, suit, false);
@@ -117,7 +117,7 @@ std::vector<int> Cards(const CSavedGame &saved, int16_t pile)
 }
 
 // The share of a region's pixels that show the green table, not a card.
-double Table(const std::vector<uint32_t> &pixels)
+double GreenShare(const std::vector<uint32_t> &pixels)
 {
     size_t green = 0;
     for (uint32_t p : pixels) {
@@ -135,7 +135,7 @@ KPLRect Face(const KPLRect &r)
             static_cast<int16_t>(r.right - 4)};
 }
 
-int Code(Card c) { return c.value * 10 + c.suit; }
+int Code(PlacedCard c) { return c.value * 10 + c.suit; }
 
 class MouseEndToEnd : public ProgramTest {};
 
@@ -187,7 +187,7 @@ TEST_P(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
 
     Program program(server->Name(), dir, GetParam());
     ASSERT_TRUE(program.WaitForWindow());
-    const XWindowAttributes a = program.Attributes();
+    const WindowAttributes a = program.Attributes();
     ASSERT_EQ(a.width, tableWidth);
     const int tableTop = a.height - tableHeight;
     const auto at = [&](const KPLRect &r) {
@@ -211,7 +211,7 @@ TEST_P(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     const auto region = [&](const Shot &s, const KPLRect &r) { return Region(s, tableHeight, r); };
     // The restored deal: a card on each of five columns, none on the foundation.
     for (const KPLRect &r : {ace, nine, ten, five, two})
-        ASSERT_LT(Table(region(dealt, r)), 0.1);
+        ASSERT_LT(GreenShare(region(dealt, r)), 0.1);
     ASSERT_NE(region(dealt, ace), region(dealt, nine));
     ASSERT_NE(region(dealt, foundation), region(dealt, ace));
 
@@ -228,8 +228,8 @@ TEST_P(MouseEndToEnd, DoubleClickDragRefusedDropUndoAndRedoReachScreenAndStore)
     Shot dragged;
     EXPECT_TRUE(program.Settled(
         [&](const Shot &s) { return region(s, nine) != region(clicked, nine); }, &dragged));
-    EXPECT_LT(Table(region(clicked, nine)), 0.1);
-    EXPECT_GT(Table(region(dragged, nine)), 0.8) << "the nine's column is empty";
+    EXPECT_LT(GreenShare(region(clicked, nine)), 0.1);
+    EXPECT_GT(GreenShare(region(dragged, nine)), 0.8) << "the nine's column is empty";
     EXPECT_NE(region(dragged, ten), region(clicked, ten));
     EXPECT_EQ(region(dragged, foundation), region(clicked, foundation));
 

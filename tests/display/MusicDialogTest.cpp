@@ -42,11 +42,6 @@ void Select(GtkWidget *window, const char *list, const std::vector<int> &rows)
     }
 }
 
-void Click(GtkWidget *window, const char *button)
-{
-    gtk_button_clicked(GTK_BUTTON(Child(window, button)));
-}
-
 std::string ButtonLabel(GtkWidget *window, const char *button)
 {
     const char *label = gtk_button_get_label(GTK_BUTTON(Child(window, button)));

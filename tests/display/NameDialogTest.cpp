@@ -53,11 +53,6 @@ void ClearEntry(GtkWidget *w)
     gtk_editable_delete_text(GTK_EDITABLE(Entry(w)), 0, -1);
 }
 
-void Click(GtkWidget *w, const char *button)
-{
-    gtk_button_clicked(GTK_BUTTON(Child(w, button)));
-}
-
 class NameDialog : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "StoreReader.h"
-#include "ProgramDriver.h" // after the program's headers: X11 defines common words
+#include "ProgramDriver.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
     }
 
     // Opens a dialog from the menu bar and gives it the keys.
-    Window OpenFromMenu(const std::string &keys, const std::string &title, std::chrono::milliseconds limit = 10s)
+    WindowId OpenFromMenu(const std::string &keys, const std::string &title, std::chrono::milliseconds limit = 10s)
     {
         program->Menu(keys);
         return program->AwaitWindow(title, limit);
@@ -46,10 +46,10 @@ protected:
     // Options > Preferences: the last item of the third menu that can be
     // chosen, or the one above when the music preferences can be chosen too
     // (whose dialog is then closed again).
-    Window OpenPreferences()
+    WindowId OpenPreferences()
     {
         for (const char *keys : {"Right Right Up Return", "Right Right Up Up Return"}) {
-            if (const Window dialog = OpenFromMenu(keys, kPreferencesTitle, 4s))
+            if (const WindowId dialog = OpenFromMenu(keys, kPreferencesTitle, 4s))
                 return dialog;
             program->Xdotool("key Escape");
             std::this_thread::sleep_for(500ms);
@@ -77,7 +77,7 @@ TEST_P(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
     const int menuBar = program->Attributes().height - kTableHeight;
     ASSERT_EQ(program->Attributes().width, 1210);
 
-    Window prefs = OpenPreferences();
+    WindowId prefs = OpenPreferences();
     ASSERT_NE(prefs, 0u) << "Options > Preferences opens the dialog";
     program->Xdotool("key Up");
     ASSERT_TRUE(TableOfWidth(1000));
@@ -111,7 +111,7 @@ TEST_P(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
 TEST_P(PlayerDialogs, HelpOpensFromTheMenuAndTheTableAndTopicsSwapItsPictures)
 {
     // Help is the sixth menu; How to Play its second item.
-    const Window help = OpenFromMenu("Right Right Right Right Right Down Down Return", kHelpTitle);
+    const WindowId help = OpenFromMenu("Right Right Right Right Right Down Down Return", kHelpTitle);
     ASSERT_NE(help, 0u) << "Help > How to Play opens the dialog";
     const auto [screenW, screenH] = PictureSize("help-klondike.xpm");
     ASSERT_GT(screenW, 0);

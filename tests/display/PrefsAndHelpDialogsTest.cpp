@@ -24,11 +24,6 @@ bool Active(GtkWidget *w, const char *key)
     return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Child(w, key)));
 }
 
-void Click(GtkWidget *w, const char *key)
-{
-    gtk_button_clicked(GTK_BUTTON(Child(w, key)));
-}
-
 void SelectRow(GtkWidget *w, const char *list, int row)
 {
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);

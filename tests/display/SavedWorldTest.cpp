@@ -12,7 +12,7 @@
 
 #include "CSavedGame.h"
 #include "StoreReader.h"
-#include "ProgramDriver.h" // after the program's headers: X11 defines common words
+#include "ProgramDriver.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::vector<int> SavedCards(const Store &store)
     std::vector<int> cards;
     const std::vector<uint8_t> *bytes = store.First("save");
     CSavedGame saved;
-    if (!bytes || saved.Decode(*bytes) != SavedGameFault{} /* None, a name X11 takes */)
+    if (!bytes || saved.Decode(*bytes) != SavedGameFault::None)
         return cards;
     for (const CSavedGame::Pile &pile : saved.fPiles) {
         cards.push_back(pile.count);
@@ -46,7 +46,7 @@ protected:
     // A click on the Klondike stock (bottom left): a card turned over.
     static void ClickStock(Program &program)
     {
-        const XWindowAttributes a = program.Attributes();
+        const WindowAttributes a = program.Attributes();
         const int top = a.height - kTableHeight;
         program.Xdotool("mousemove --window " + std::to_string(program.MainWindow()) + " 65 " +
                         std::to_string(top + 370) + " click 1");
@@ -69,7 +69,7 @@ protected:
     // closes it and the main window follows.
     static bool ErrorToldBeforeTheTable(Program &program)
     {
-        Window message = 0;
+        WindowId message = 0;
         if (!WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
                      20s)) {
             ADD_FAILURE() << "no error dialog";

@@ -14,7 +14,7 @@
 #include "StoreReader.h"
 #include "MenuKeys.h"
 #include "TableLayout.h"
-#include "Desktop.h" // after the program's headers: X11 defines common words
+#include "Desktop.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return ParseLayout(program->LayoutText()).Valid(); }, 20s)) << "no deal";
     }
     // The main window's frame once the window manager has stopped moving it.
-    ScreenBox SettledFrame(Window window)
+    ScreenBox SettledFrame(WindowId window)
     {
         ScreenBox last = desktop->FrameOf(window);
         WaitFor([&] {
@@ -157,7 +157,7 @@ TEST_P(ScreenFit, EveryDialogFitsTheSmallestScreens)
             if (!now.menu.contains(d.item) || !now.menu.at(d.item).enabled)
                 continue;
             program->Menu(MenuKeys(now, d.menu, d.item));
-            Window shown = 0;
+            WindowId shown = 0;
             ASSERT_TRUE(WaitFor([&] { return (shown = desktop->ShownWindow(program->MainWindow())) != 0; }, 10s))
                 << "no dialog";
             const ScreenBox frame = SettledFrame(shown);
@@ -169,7 +169,7 @@ TEST_P(ScreenFit, EveryDialogFitsTheSmallestScreens)
         // A second copy on the same store says, before its window shows,
         // that it cannot keep anything.
         Program second(server->Name(), dir, GetParam());
-        Window message = 0;
+        WindowId message = 0;
         ASSERT_TRUE(WaitFor([&] { return (message = desktop->ShownWindow(program->MainWindow())) != 0; }, 20s))
             << "the second copy says nothing";
         const ScreenBox frame = SettledFrame(message);
@@ -183,7 +183,7 @@ TEST_P(ScreenFit, EscapeClosesTheQuickReference)
     ASSERT_TRUE(StartDesktop(1024, 768));
     Start(dir);
     program->Menu(MenuKeys(ParseLayout(program->LayoutText()), kHelpMenu, 503));
-    Window shown = 0;
+    WindowId shown = 0;
     ASSERT_TRUE(WaitFor([&] { return (shown = desktop->ShownWindow(program->MainWindow())) != 0; }, 10s));
     program->FocusWhenDrawn(shown);
     program->Xdotool("key Escape");

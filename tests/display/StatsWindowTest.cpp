@@ -15,6 +15,7 @@
 #include "DialogTestData.h"
 #include "GtkScreen.h"
 #include "FakeDeal.h"
+#include "GameIndexes.h"
 #include "KPLWindow.h"
 #include "TAVDeal.h"
 #include "TAVPreferences.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int16_t kKlondike = 12, kPokerSquares = 14;
 constexpr uint32_t kNow = 1'000'000;
 
 using Table = std::vector<std::pair<std::string, std::string>>;

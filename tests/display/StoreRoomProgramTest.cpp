@@ -10,14 +10,13 @@
 
 #include "StoreReader.h"
 #include "TableLayout.h"
-#include "ProgramDriver.h" // after the program's headers: X11 defines common words
 #include "Desktop.h"
+#include "ProgramDriver.h"
 
 namespace {
 
 using namespace programdriver;
 
-constexpr int kTableHeight = 500; // size 4 on an 800 x 600 screen
 constexpr char kMessageTitle[] = "TAV Patience";
 constexpr long kRoomLeft = 40 * 1024; // on a small disk: too little for a fresh store
 
@@ -40,21 +39,21 @@ protected:
     // A click on the Klondike stock (bottom left), shown on the table.
     static void PlayStock(Program &program)
     {
-        const TableLook before = program.Table(kTableHeight);
+        const TableLook before = program.Table(kSmallScreenTableHeight);
         TableLook after;
-        const XWindowAttributes a = program.Attributes();
-        program.Xdotool(program.At(65, a.height - kTableHeight + 370) + " click 1");
+        const WindowAttributes a = program.Attributes();
+        program.Xdotool(program.At(65, a.height - kSmallScreenTableHeight + 370) + " click 1");
         EXPECT_TRUE(program.WaitForTable(
-            kTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels; }, &after));
+            kSmallScreenTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels; }, &after));
     }
     // File, New Deal with no card moved: no question, other cards.
     static void NewDeal(Program &program)
     {
-        const TableLook before = program.Table(kTableHeight);
+        const TableLook before = program.Table(kSmallScreenTableHeight);
         TableLook after;
         program.Menu("Down Return");
         EXPECT_TRUE(program.WaitForTable(
-            kTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels && l.white > 0.03; }, &after));
+            kSmallScreenTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels && l.white > 0.03; }, &after));
     }
     static void Quit(Program &program)
     {
@@ -64,7 +63,7 @@ protected:
     // Waits for the message dialog and answers it.
     static bool Acknowledge(Program &program)
     {
-        const Window message = program.AwaitDialog(kMessageTitle, 20s);
+        const WindowId message = program.AwaitDialog(kMessageTitle, 20s);
         if (!message)
             return false;
         program.Xdotool("key Return");
@@ -171,7 +170,7 @@ TEST_P(StoreRoom, DealsOnASmallDiskKeepTheLastOne)
 
     auto again = Start(disk.Limited(Plain()));
     TableLook shown;
-    EXPECT_TRUE(again->WaitForTable(kTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
+    EXPECT_TRUE(again->WaitForTable(kSmallScreenTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
     const TableLayout restored = ParseLayout(again->LayoutText());
     EXPECT_EQ(restored.seed, left.seed);
     EXPECT_EQ(restored.piles, left.piles);
@@ -214,7 +213,7 @@ TEST_P(StoreRoom, AMessageAtStartUpIsNotHiddenByTheSplash)
     SmallDisk disk(dir.Home(), 256);
     disk.Fill(kRoomLeft);
     Program program(server->Name(), dir.Home(), dir.Data(), disk.Limited(Plain(), kRoomLeft));
-    const Window message = program.AwaitDialog(kMessageTitle, 20s);
+    const WindowId message = program.AwaitDialog(kMessageTitle, 20s);
     ASSERT_NE(message, 0u) << "no word that the store cannot be written";
     EXPECT_TRUE(WaitFor([&] { return program.ShownOnTop(message); }, 3s)) << "the message lies under another window";
     program.Xdotool("key Return");

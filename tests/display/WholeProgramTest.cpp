@@ -22,19 +22,18 @@
 #include "CSavedGame.h"
 #include "CWinnableGames.h"
 #include "FreeCellSolver.h"
+#include "GameIndexes.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "MenuKeys.h"
 #include "StoreReader.h"
 #include "TableLayout.h"
-#include "BackgroundLook.h" // after the program's headers: X11 defines common words
+#include "BackgroundLook.h"
 
 namespace {
 
 using namespace programdriver;
 using namespace std::chrono_literals;
-
-constexpr int16_t kFreeCell = 10, kKlondike = 12; // game indexes
 
 // The player's settings, changed in the store between two runs. The deal in
 // progress and its history are dropped, so the next start deals anew, or
@@ -150,7 +149,7 @@ protected:
     // statistics) answered by a key: Return is yes, Escape is no.
     void Answer(const std::string &key, const std::string &what = "the question")
     {
-        Window shown = 0;
+        WindowId shown = 0;
         ASSERT_TRUE(WaitFor([&] { return (shown = program->OtherWindow()) != 0; }, 10s)) << what << " shows nothing";
         program->FocusWhenDrawn(shown);
         program->Xdotool("key " + key);
@@ -453,44 +452,6 @@ TEST_P(WholeProgram, KlondikeStockDragsClicksUndoRedoRestartAndGivingUp)
     EXPECT_EQ(player->fCurrentStreak[kKlondike], -2);
 }
 
-// Whether the window asked to be iconified: the request goes to the root
-// window, where a window manager would take it.
-class IconifyWatch {
-public:
-    explicit IconifyWatch(const std::string &display) : x_(XOpenDisplay(display.c_str()))
-    {
-        if (x_) {
-            XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
-            XSync(x_, False);
-        }
-    }
-    ~IconifyWatch()
-    {
-        if (x_)
-            XCloseDisplay(x_);
-    }
-    IconifyWatch(const IconifyWatch &) = delete;
-    IconifyWatch &operator=(const IconifyWatch &) = delete;
-
-    bool Asked(Window window)
-    {
-        return x_ && WaitFor([&] {
-            const Atom change = XInternAtom(x_, "WM_CHANGE_STATE", False);
-            while (XPending(x_)) {
-                XEvent e;
-                XNextEvent(x_, &e);
-                if (e.type == ClientMessage && e.xclient.message_type == change && e.xclient.window == window &&
-                    e.xclient.data.l[0] == IconicState)
-                    return true;
-            }
-            return false;
-        }, 5s);
-    }
-
-private:
-    Display *x_;
-};
-
 TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
 {
     PrepareStore([](CPlayer &player) {
@@ -540,7 +501,7 @@ TEST_P(WholeProgram, EveryMenuCommandAndKeyCommandDoesItsWork)
     // How to Play: the help of the game; the next topic shows its own
     // pictures; Return closes it.
     Choose(kHelpMenu, kHowToPlay);
-    const Window help = program->AwaitWindow(kHelpTitle);
+    const WindowId help = program->AwaitWindow(kHelpTitle);
     ASSERT_NE(help, 0u) << "How to Play shows nothing";
     Shot gameHelp, topic;
     ASSERT_TRUE(program->Settled(help, [](const Shot &s) { return s.width > 0; }, &gameHelp));

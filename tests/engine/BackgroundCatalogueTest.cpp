@@ -30,23 +30,23 @@ namespace {
 
 const std::string kLongName(300, 'x');
 
-struct Entry {
+struct CatalogueEntry {
     int16_t fileIndex;
     int16_t resID;
     std::string name;
     int16_t kind;
-    bool operator==(const Entry &) const = default;
+    bool operator==(const CatalogueEntry &) const = default;
 };
 
-std::vector<Entry> Entries(const std::vector<std::unique_ptr<BGInfo>> &list)
+std::vector<CatalogueEntry> Entries(const std::vector<std::unique_ptr<BGInfo>> &list)
 {
-    std::vector<Entry> out;
+    std::vector<CatalogueEntry> out;
     for (const auto &info : list)
         out.push_back({info->fFileIndex, info->fResID, info->fBGName, info->fKind});
     return out;
 }
 
-void PrintTo(const Entry &e, std::ostream *os)
+void PrintTo(const CatalogueEntry &e, std::ostream *os)
 {
     *os << "{" << e.fileIndex << ", " << e.resID << ", \"" << e.name << "\", " << e.kind << "}";
 }
@@ -106,13 +106,13 @@ PictureDir *BackgroundCatalogue::dir = nullptr;
 
 TEST_F(BackgroundCatalogue, BuiltInFilesAreSortedByShapeWithConsecutiveFileIndexes)
 {
-    const std::vector<Entry> allPatterns = {{0, 6001, "Pell #37", 3},
+    const std::vector<CatalogueEntry> allPatterns = {{0, 6001, "Pell #37", 3},
                                             {1, 6002, "Clubs & Spades", 3},
                                             {2, 6003, "Granite de Pell", 3},
                                             {3, 6004, "Hearts & Diamonds", 3},
                                             {4, 6005, "Dedez Aziredorur", 3}};
     EXPECT_EQ(Entries(gBGManager.fPPats), allPatterns);
-    EXPECT_EQ(Entries(gBGManager.fPicts), (std::vector<Entry>{{5, 6006, "Clouds", 3}}));
+    EXPECT_EQ(Entries(gBGManager.fPicts), (std::vector<CatalogueEntry>{{5, 6006, "Clouds", 3}}));
     ASSERT_EQ(gBGManager.fFilePaths.size(), 6u);
     EXPECT_EQ(gBGManager.fFilePaths[5], File(6006));
 
@@ -128,11 +128,11 @@ TEST_F(BackgroundCatalogue, BuiltInFilesAreSortedByShapeWithConsecutiveFileIndex
         WriteXpm(File(6003), 90, 10, [](int, int) { return 0u; });
         gBGManager.IBGManager();
         EXPECT_EQ(gBGManager.fFilePaths.size(), 5u);
-        EXPECT_EQ(Entries(gBGManager.fPPats), (std::vector<Entry>{{0, 6001, "Pell #37", 3},
+        EXPECT_EQ(Entries(gBGManager.fPPats), (std::vector<CatalogueEntry>{{0, 6001, "Pell #37", 3},
                                                                  {2, 6004, "Hearts & Diamonds", 3},
                                                                  {3, 6005, "Dedez Aziredorur", 3}}));
         EXPECT_EQ(Entries(gBGManager.fPicts),
-                  (std::vector<Entry>{{1, 6003, "Built-in Pattern 3", 3}, {4, 6006, "Clouds", 3}}));
+                  (std::vector<CatalogueEntry>{{1, 6003, "Built-in Pattern 3", 3}, {4, 6006, "Clouds", 3}}));
         std::filesystem::remove(second);
     }
     std::filesystem::rename(kept, second);
@@ -142,7 +142,7 @@ TEST_F(BackgroundCatalogue, BuiltInFilesAreSortedByShapeWithConsecutiveFileIndex
 TEST_F(BackgroundCatalogue, GradientsComeFromTheirTextsInOrderLeavingOutBrokenOnes)
 {
     // 10002 has no colours and 10004 is missing; the long name is cut.
-    EXPECT_EQ(Entries(gBGManager.fGradients), (std::vector<Entry>{{0, 10001, "Alpha", 2},
+    EXPECT_EQ(Entries(gBGManager.fGradients), (std::vector<CatalogueEntry>{{0, 10001, "Alpha", 2},
                                                                  {0, 10003, kLongName.substr(0, 255), 2},
                                                                  {0, 10005, "Epsilon", 2}}));
     EXPECT_EQ(gBGManager.GetNumberOfBackgrounds(kBGGradient), 3);

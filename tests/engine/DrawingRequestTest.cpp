@@ -10,7 +10,7 @@
 using namespace enginetest;
 
 namespace {
-struct Request {
+struct NotedRequest {
     int16_t mode;
     KPLRect src, dest;
     int16_t hiliteMode;
@@ -35,19 +35,18 @@ public:
         gDrawingMode = 0;
         gHiliteMode = 2;
     }
-    std::vector<Request> Modes(int16_t mode) const
+    std::vector<NotedRequest> Modes(int16_t mode) const
     {
-        std::vector<Request> found;
-        for (const Request &r : requests)
+        std::vector<NotedRequest> found;
+        for (const NotedRequest &r : requests)
             if (r.mode == mode)
                 found.push_back(r);
         return found;
     }
-    std::vector<Request> requests;
+    std::vector<NotedRequest> requests;
     KPLRegion *lastMask = nullptr;
     KPLRegion maskCopy;
 };
-} // namespace
 
 class DrawingRequestTest : public EngineTest {
 protected:
@@ -112,7 +111,7 @@ TEST_F(DrawingRequestTest, ADealDrawsEveryCardIntoOffscreenOne)
         for (int16_t c = 1; c <= column->GetNumberOfCards(); ++c) {
             CCard *card = column->GetCard(c);
             bool drawn = false;
-            for (const Request &r : off1.Modes(4))
+            for (const NotedRequest &r : off1.Modes(4))
                 drawn |= r.dest == card->fRect && r.src == gCardRects[(card->fSuit - 1) * 13 + card->fValue];
             EXPECT_TRUE(drawn) << "pile " << p << " card " << c;
         }
@@ -120,7 +119,7 @@ TEST_F(DrawingRequestTest, ADealDrawsEveryCardIntoOffscreenOne)
     // Foundations show their greyed start card.
     for (int16_t f = 14; f <= 17; ++f) {
         bool greyed = false;
-        for (const Request &r : off1.Modes(32))
+        for (const NotedRequest &r : off1.Modes(32))
             greyed |= r.dest == g.GetPile(f)->CardRect(1);
         EXPECT_TRUE(greyed) << "foundation " << f;
     }
@@ -177,7 +176,7 @@ TEST_F(DrawingRequestTest, CoveredCardsHighlightAndUnhighlightThroughTheSameMask
     off1.requests.clear();
     column->HiliteCard(0, kHiliteAsked);
     column->UnhiliteCard(0);
-    for (const Request &r : off1.requests)
+    for (const NotedRequest &r : off1.requests)
         EXPECT_EQ(r.maskDepth, 0);
     EXPECT_EQ(off1.Modes(27).size(), 1u);
 }
@@ -252,7 +251,7 @@ TEST_F(DrawingRequestTest, TheRedealButtonShowsOneOrTwoRedealsLeftWhenUnlit)
         EXPECT_EQ(gDrawView, &off1);
         EXPECT_TRUE(off2.requests.empty());
         std::vector<std::pair<int16_t, KPLRect>> drawn;
-        for (const Request &q : off1.requests) {
+        for (const NotedRequest &q : off1.requests) {
             EXPECT_EQ(q.mode, 15);
             drawn.push_back({q.pict, q.dest});
         }
@@ -270,7 +269,7 @@ TEST_F(DrawingRequestTest, AFlipDrawsTwelveNarrowingFramesThenTheCard)
     g.GetPile(2)->FlipTopCard();
     std::vector<int> heights;
     std::vector<int16_t> modes;
-    for (const Request &r : off1.requests)
+    for (const NotedRequest &r : off1.requests)
         if ((r.mode == 4 || r.mode == 6) && r.dest.left == R.left && r.dest.top >= R.top) {
             heights.push_back(r.dest.bottom - r.dest.top);
             modes.push_back(r.mode);
@@ -283,3 +282,5 @@ TEST_F(DrawingRequestTest, AFlipDrawsTwelveNarrowingFramesThenTheCard)
     for (size_t i = 0; i < modes.size(); ++i)
         EXPECT_EQ(modes[i], i < 6 ? 6 : 4) << "frame " << i + 1;
 }
+
+} // namespace

@@ -8,7 +8,7 @@
 using namespace enginetest;
 
 namespace {
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+std::vector<uint8_t> ByteList(std::initializer_list<int> values)
 {
     std::vector<uint8_t> bytes;
     for (int v : values)
@@ -66,17 +66,17 @@ TEST_F(UndoRecordsTest, RecordsAreWrittenFieldByFieldBigEndian)
     gMovedACard = 1;
     std::vector<uint8_t> header, moves;
     gUndoManager.SaveUndoRecords(header, moves);
-    EXPECT_EQ(header, Bytes({0, 0, 0, 1, 0, 3, 0, 3, 0x03, 0xFF}));
+    EXPECT_EQ(header, ByteList({0, 0, 0, 1, 0, 3, 0, 3, 0x03, 0xFF}));
     ASSERT_EQ(moves.size(), 80u);
     // Entry 0 carries the deal's autoplay flag; entries follow in order.
     EXPECT_EQ(std::vector<uint8_t>(moves.begin(), moves.begin() + 20),
-              Bytes({0, 0, 0, 0, 0, 0, 0, 0, 'd', 'e', 'a', 'l', 0, 0, 0, 1, 0, 0, 0, 0}));
+              ByteList({0, 0, 0, 0, 0, 0, 0, 0, 'd', 'e', 'a', 'l', 0, 0, 0, 1, 0, 0, 0, 0}));
     EXPECT_EQ(std::vector<uint8_t>(moves.begin() + 20, moves.begin() + 40),
-              Bytes({0, 2, 0, 10, 0, 7, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+              ByteList({0, 2, 0, 10, 0, 7, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(std::vector<uint8_t>(moves.begin() + 40, moves.begin() + 60),
-              Bytes({0xFF, 0xF7, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+              ByteList({0xFF, 0xF7, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(std::vector<uint8_t>(moves.begin() + 60, moves.end()),
-              Bytes({0, 1, 0, 9, 0, 24, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1}));
+              ByteList({0, 1, 0, 9, 0, 24, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1}));
 }
 
 TEST_F(UndoRecordsTest, RoundTripsByteForByte)

@@ -3,15 +3,15 @@
 using namespace enginetest;
 
 namespace {
-struct Entry {
+struct UndoEntry {
     int16_t from, fromIndex, to, toIndex;
     int32_t flip, force;
-    friend bool operator==(const Entry &, const Entry &) = default;
+    friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
 };
 
-std::vector<Entry> History()
+std::vector<UndoEntry> History()
 {
-    std::vector<Entry> entries;
+    std::vector<UndoEntry> entries;
     for (int16_t i = 1; i <= gUndoManager.GetNumMoves(); ++i) {
         const CUndo &e = gUndoManager.GetEntry(i);
         entries.push_back({e.fFrom, e.fFromIndex, e.fTo, e.fToIndex, e.fFlip, e.fForce});
@@ -44,7 +44,7 @@ TEST_F(UndoTest, OneUndoTakesBackAMoveWithItsTurnedCardAndItsAutoplay)
     const auto after = Table(g);
     EXPECT_EQ(PileText(g, 13), "AH 2H");
     EXPECT_EQ(PileText(g, 2), "");
-    const std::vector<Entry> expected = {
+    const std::vector<UndoEntry> expected = {
         {2, 2, 3, 2, 0, 0},  // the move
         {2, 1, 2, 1, 1, 1},  // AH turned in place
         {2, 1, 13, 1, 0, 1}, // AH up

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "CaptureLog.h"
+#include "ChildProcess.h"
 #include "KPLFileSpec.h"
 #include "vexa_config.h"
 #include "vexa_paths.h"
@@ -20,26 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        char name[] = "/tmp/tavspecXXXXXX";
-        fPath = mkdtemp(name);
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(fPath, ignored);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::string &Path() const { return fPath; }
-
-private:
-    std::string fPath;
-};
 
 // Runs the test body in `dir` and goes back afterwards.
 class InDirectory {
@@ -55,7 +36,7 @@ private:
 
 // Runs `body` in a child process (the runtime's paths are set up once per
 // process) and returns what it returned.
-std::string InChild(const std::function<std::string()> &body)
+std::string TextFromChild(const std::function<std::string()> &body)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -108,7 +89,7 @@ TEST(FileSpecUserDirectory, ANewSpecNamesThePerUserDirectory)
         SCOPED_TRACE(c.what);
         fs::remove_all(home + "/.vexa");
         fs::remove_all(tmp.Path() + "/.vexa");
-        const std::string result = InChild([&] {
+        const std::string result = TextFromChild([&] {
             if (chdir(tmp.Path().c_str()) != 0)
                 return std::string("chdir failed");
             if (c.home)

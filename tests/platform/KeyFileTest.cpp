@@ -20,6 +20,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "KPLByteOrder.h"
 #include "KPLKeyFile.h"
 #include "KillAtWrite.h"
@@ -39,20 +40,6 @@ const int32_t kSave = Type("save");
 const int32_t kWins = Type("Wins");
 const int32_t kUndh = Type("undh");
 const int32_t kData = Type("data");
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tav-keyfile-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string File(const std::string &name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 Bytes FileBytes(const std::string &path)
 {
@@ -164,7 +151,7 @@ Bytes ReadWhole(KPLKeyFile &store, int32_t type, int16_t id, int32_t *status = n
 }
 
 // Runs `body` in a forked process and hands back the codes it reports.
-std::vector<int32_t> InChild(const std::function<std::vector<int32_t>()> &body)
+std::vector<int32_t> CodesFromChild(const std::function<std::vector<int32_t>()> &body)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -212,7 +199,7 @@ TEST(KeyFile, NewStoreIsHeaderAndZeroedTable)
     };
     for (const Case c : {Case{0, 140}, Case{-5, 140}, Case{8, 140}, Case{9, 156}, Case{20, 332}}) {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, c.capacity), 0) << c.capacity;
         EXPECT_EQ(FileBytes(path), Image().Header(-1, 0, c.tableEnd).ZerosTo(c.tableEnd).bytes()) << c.capacity;
@@ -225,7 +212,7 @@ TEST(KeyFile, NewStoreIsHeaderAndZeroedTable)
 TEST(KeyFile, OpenWithoutCreateLeavesMissingPathMissing)
 {
     TempDir dir;
-    const std::string path = dir.File("absent");
+    const std::string path = dir / "absent";
     KPLKeyFile store;
     for (int16_t flags : {2, 3})
         EXPECT_EQ(store.Open(path.c_str(), flags, 130, 0), KPLKeyFile::kOpenFailed);
@@ -242,7 +229,7 @@ TEST(KeyFile, RecordsTakeRoundedSlots)
     for (const Case c : {Case{1, 16}, Case{15, 16}, Case{16, 16}, Case{17, 20}, Case{19, 20}, Case{20, 20},
                          Case{21, 24}}) {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
         const Bytes rec = Record(c.size, 3);
@@ -293,7 +280,7 @@ TEST(KeyFile, OnlyRewritesOfTheSameSizeWithinAPageStayInPlace)
     };
     for (const Case &c : cases) {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
         const Bytes first = Record(c.firstSize, 10);
@@ -336,7 +323,7 @@ TEST(KeyFile, RewritesTakeDeadSpaceSoTheFileStopsGrowing)
     };
     for (const Case &c : cases) {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
         std::map<int16_t, Bytes> latest;
@@ -359,7 +346,7 @@ TEST(KeyFile, RewritesTakeDeadSpaceSoTheFileStopsGrowing)
 TEST(KeyFile, NinthKeyMovesLowestRecordAndWidensTable)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
     const Bytes saved = Record(40, 50);
@@ -396,7 +383,7 @@ TEST(KeyFile, NinthKeyMovesLowestRecordAndWidensTable)
 TEST(KeyFile, DeleteDropsEntryAndLeavesSlot)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
     std::vector<Bytes> recs;
@@ -427,7 +414,7 @@ TEST(KeyFile, CompressPacksRecordsInKeyOrder)
     // the table keeps its 140-byte minimum (and the stale entry behind it).
     {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
         const Bytes a = Record(17, 1), b = Record(4, 2), grown = Record(30, 3);
@@ -443,7 +430,7 @@ TEST(KeyFile, CompressPacksRecordsInKeyOrder)
     // Ten records written in reverse key order, some rewritten larger.
     {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
         std::vector<Bytes> recs(10);
@@ -479,7 +466,7 @@ TEST(KeyFile, CompressKeepsRecordsWhenTableGrowsPastOldEnd)
 {
     // A converted old-format file smaller than the 140-byte minimum table.
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     const Bytes rec = Record(16, 77), other = Record(20, 5);
     PutFile(path, Image().HeaderV0(2, 42).Entry(42, 16, kPref, 0).Entry(58, 20, kPref, 1).Raw(rec).Raw(other).bytes());
     KPLKeyFile store;
@@ -534,7 +521,7 @@ TEST(KeyFile, OldFormatIsConverted)
     };
     for (const Case &c : cases) {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         PutFile(path, c.before);
         KPLKeyFile store;
         ASSERT_EQ(store.Open(path.c_str(), c.flags, 129, 0), 0) << c.name;
@@ -552,7 +539,7 @@ TEST(KeyFile, ConvertedStoreTakesRewritesAndNewKeys)
     // The 18-byte record is moved, so rewriting it in place cannot reach the
     // record that followed it.
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     const Bytes small = Record(4, 9), a = Record(18, 1), b = Record(20, 2);
     PutFile(path, Image()
                       .HeaderV0(3, 58)
@@ -575,7 +562,7 @@ TEST(KeyFile, ConvertedStoreTakesRewritesAndNewKeys)
     EXPECT_EQ(ReadWhole(store, kUndh, 0), small);
 
     // An empty old-format table has no record to move out of the way.
-    const std::string empty = dir.File("empty");
+    const std::string empty = dir / "empty";
     PutFile(empty, Image().HeaderV0(0, 10).S16(0xABCD).bytes());
     KPLKeyFile second;
     ASSERT_EQ(second.Open(empty.c_str(), 1, 129, 0), 0);
@@ -587,7 +574,7 @@ TEST(KeyFile, ConvertedStoreTakesRewritesAndNewKeys)
 TEST(KeyFile, QueriesFollowSignedKeyOrder)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
     const int32_t high = static_cast<int32_t>(0xC1C2C3C4u); // sorts before every ASCII type
@@ -672,7 +659,7 @@ TEST(KeyFile, QueriesFollowSignedKeyOrder)
 TEST(KeyFile, UnsortedTableIsSortedOnOpenAndWrittenBackClean)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     const Bytes a = Record(4, 1), b = Record(4, 2), c = Record(4, 3), d = Record(2, 4);
     // Entries out of order, with stray bytes in their pad fields.
     PutFile(path, Image()
@@ -706,7 +693,7 @@ TEST(KeyFile, UnsortedTableIsSortedOnOpenAndWrittenBackClean)
 TEST(KeyFile, ErrorCodes)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     {
         KPLKeyFile seed;
         ASSERT_EQ(seed.Open(path.c_str(), 1, 129, 0), 0);
@@ -724,16 +711,16 @@ TEST(KeyFile, ErrorCodes)
     KPLKeyFile readOnly;
     ASSERT_EQ(readOnly.Open(path.c_str(), 0, 130, 0), 0);
     KPLKeyFile writable;
-    ASSERT_EQ(writable.Open(dir.File("other").c_str(), 1, 129, 0), 0);
+    ASSERT_EQ(writable.Open((dir / "other").c_str(), 1, 129, 0), 0);
 
     struct Case {
         const char *name;
         std::function<int32_t()> run;
         int32_t code;
     };
-    const fs::path fifo = dir.File("fifo");
+    const fs::path fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string folder = dir.File("folder");
+    const std::string folder = dir / "folder";
     fs::create_directory(folder);
     const Case cases[] = {
         {"closed Exists", [&] { return closed.Exists(kPref, 0); }, KPLKeyFile::kNotOpen},
@@ -766,8 +753,8 @@ TEST(KeyFile, ErrorCodes)
         {"missing GetType", [&] { return readOnly.GetType(1, &n); }, KPLKeyFile::kNotFound},
         {"Write size 0", [&] { return writable.Write(kPref, 0, 0, rec.data()); }, KPLKeyFile::kBadSize},
         {"create in a missing directory",
-         [&] { return KPLKeyFile().Open(dir.File("no/such/store").c_str(), 1, 129, 0); }, KPLKeyFile::kCreateFailed},
-        {"open without create", [&] { return KPLKeyFile().Open(dir.File("none").c_str(), 2, 129, 0); },
+         [&] { return KPLKeyFile().Open((dir / "no/such/store").c_str(), 1, 129, 0); }, KPLKeyFile::kCreateFailed},
+        {"open without create", [&] { return KPLKeyFile().Open((dir / "none").c_str(), 2, 129, 0); },
          KPLKeyFile::kOpenFailed},
         {"open a directory for writing", [&] { return KPLKeyFile().Open(folder.c_str(), 1, 129, 0); },
          KPLKeyFile::kOpenFailed},
@@ -778,8 +765,8 @@ TEST(KeyFile, ErrorCodes)
     EXPECT_TRUE(out.empty());
 
     // Writes past the process's file size limit fail with a code, never a signal.
-    const std::string limited = dir.File("limited");
-    const std::vector<int32_t> codes = InChild([&] {
+    const std::string limited = dir / "limited";
+    const std::vector<int32_t> codes = CodesFromChild([&] {
         KPLKeyFile store;
         int32_t opened = store.Open(limited.c_str(), 1, 129, 0);
         const Bytes big = Record(40, 1);
@@ -792,13 +779,13 @@ TEST(KeyFile, ErrorCodes)
         const auto size = static_cast<int32_t>(fs::file_size(limited));
         LimitFileSize(100);
         int32_t deleted = store.Delete(kPref, 0); // the 140-byte table write crosses it
-        int32_t created = KPLKeyFile().Open(dir.File("new").c_str(), 1, 129, 0);
+        int32_t created = KPLKeyFile().Open((dir / "new").c_str(), 1, 129, 0);
         return std::vector<int32_t>{opened, before, noError, appended, exists, store.WriteError(), size, deleted,
                                     created};
     });
     EXPECT_EQ(codes, (std::vector<int32_t>{0, 0, 0, KPLKeyFile::kWriteFailed, KPLKeyFile::kNotFound, EFBIG, 156,
                                            KPLKeyFile::kWriteFailed, KPLKeyFile::kWriteFailed}));
-    EXPECT_FALSE(fs::exists(dir.File("new"))) << "a half-created store is removed";
+    EXPECT_FALSE(fs::exists(dir / "new")) << "a half-created store is removed";
 }
 
 TEST(KeyFile, DamagedFilesFailToOpenCleanly)
@@ -835,7 +822,7 @@ TEST(KeyFile, DamagedFilesFailToOpenCleanly)
         {"old format: record inside the table", Image().HeaderV0(1, 26).Entry(10, 8, kPref, 0).Raw(rec).bytes()},
     };
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     LogCapture quiet;
     for (const Case &c : cases) {
         for (int16_t flags : {0, 1}) {
@@ -858,7 +845,7 @@ TEST(KeyFile, DamagedFilesFailToOpenCleanly)
 TEST(KeyFile, TheLargestRecordIsWrittenAndReadAndNoLarger)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     const Bytes largest = Record(KPLKeyFile::kMaxRecordSize, 3), larger = Record(KPLKeyFile::kMaxRecordSize + 1, 4);
     {
         KPLKeyFile store;
@@ -875,7 +862,7 @@ TEST(KeyFile, TheLargestRecordIsWrittenAndReadAndNoLarger)
 TEST(KeyFile, LogLinesShowCountsAndTypesAsText)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     struct Case {
         const char *name;
         Bytes bytes;
@@ -900,7 +887,7 @@ TEST(KeyFile, LogLinesShowCountsAndTypesAsText)
 TEST(KeyFile, SecondWriterOpensReadOnly)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     KPLKeyFile owner;
     ASSERT_EQ(owner.Open(path.c_str(), 1, 129, 0), 0);
     const Bytes rec = Record(12, 8);
@@ -908,7 +895,7 @@ TEST(KeyFile, SecondWriterOpensReadOnly)
     const Bytes before = FileBytes(path);
     LogCapture log;
 
-    const std::vector<int32_t> codes = InChild([&] {
+    const std::vector<int32_t> codes = CodesFromChild([&] {
         KPLKeyFile other;
         const Bytes mine = Record(30, 9);
         std::vector<uint8_t> back;
@@ -939,7 +926,7 @@ TEST(KeyFile, SecondWriterOpensReadOnly)
 
     // Once the owner closes, the next writer gets the file.
     owner.Close();
-    const std::vector<int32_t> later = InChild([&] {
+    const std::vector<int32_t> later = CodesFromChild([&] {
         KPLKeyFile next;
         const Bytes mine = Record(3, 1);
         return std::vector<int32_t>{next.Open(path.c_str(), 1, 129, 0), next.IsWritable(),
@@ -951,7 +938,7 @@ TEST(KeyFile, SecondWriterOpensReadOnly)
 TEST(KeyFile, CacheServesReadsAndNeverGoesStale)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
     ASSERT_EQ(store.SetCacheEnable(1), 0);
@@ -983,7 +970,7 @@ TEST(KeyFile, StoresFormOneListNewestFirst)
 TEST(KeyFile, InfoCountsDeadSpaceApart)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     KPLKeyFile store;
     ASSERT_EQ(store.Open(path.c_str(), 1, 129, 0), 0);
     const Bytes a = Record(17, 1), b = Record(30, 2);
@@ -1009,7 +996,7 @@ TEST(KeyFile, CreationNeverTouchesAnExistingFileAndLeavesNoTemporary)
     for (const Case &c : {Case{"missing", std::nullopt, 0}, Case{"empty", Bytes{}, KPLKeyFile::kReadFailed},
                           Case{"garbage", garbage, KPLKeyFile::kReadFailed}}) {
         TempDir dir;
-        const std::string path = dir.File("store");
+        const std::string path = dir / "store";
         // A leftover of a creation killed half way, under a name a new one could pick.
         PutFile(path + ".XXXXXX", Bytes{});
         if (c.before)
@@ -1031,7 +1018,7 @@ TEST(KeyFile, CreationNeverTouchesAnExistingFileAndLeavesNoTemporary)
 TEST(KeyFile, AKillAtAnyWriteLeavesAStoreThatOpens)
 {
     TempDir dir;
-    const std::string path = dir.File("store");
+    const std::string path = dir / "store";
     using Versions = std::vector<std::optional<Bytes>>; // the first: absent
     std::map<int16_t, Versions> versions;
     std::vector<std::function<void(KPLKeyFile &)>> steps;

@@ -56,7 +56,7 @@ std::string Listing(const std::map<std::string, std::string> &set, const std::ve
     return text;
 }
 
-const std::string kUsage = GameUsage("tav");
+const std::string kTavUsage = GameUsage("tav");
 
 } // namespace
 
@@ -99,16 +99,16 @@ TEST(Options, HelpVersionAndBadOptionsEndTheProgram)
 {
     const std::string version = "TAV version 1.0Built with glibc-2.1 on Oct 25 1999\n";
     const std::vector<Ending> cases = {
-        {{"-h"}, 0, kUsage, ""},
-        {{"--help"}, 0, kUsage, ""},
-        {{"-he"}, 0, kUsage, ""},
-        {{"-s", "-h"}, 0, kUsage, ""},
+        {{"-h"}, 0, kTavUsage, ""},
+        {{"--help"}, 0, kTavUsage, ""},
+        {{"-he"}, 0, kTavUsage, ""},
+        {{"-s", "-h"}, 0, kTavUsage, ""},
         {{"-v"}, 0, version, ""},
         {{"--version"}, 0, version, ""},
-        {{"--bogus"}, 2, kUsage, "unrecognized option '--bogus'"},
-        {{"-x"}, 2, kUsage, "unrecognized option '-x'"},
-        {{"-no"}, 2, kUsage, "is ambiguous"},
-        {{"--n"}, 2, kUsage, "is ambiguous"},
+        {{"--bogus"}, 2, kTavUsage, "unrecognized option '--bogus'"},
+        {{"-x"}, 2, kTavUsage, "unrecognized option '-x'"},
+        {{"-no"}, 2, kTavUsage, "is ambiguous"},
+        {{"--n"}, 2, kTavUsage, "is ambiguous"},
     };
     Home home;
     for (const Ending &c : cases)

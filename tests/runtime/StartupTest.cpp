@@ -30,7 +30,7 @@ struct Game {
     TempDir emptyData;
 };
 
-const std::string kUsage = GameUsage(kProgram);
+const std::string kBuiltUsage = GameUsage(kProgram);
 
 } // namespace
 
@@ -40,11 +40,11 @@ TEST(Startup, OptionsAndMissingDataEndWithTheirStatus)
     const std::string missing = "Could not open string resource file : " + run.emptyData / "TAV.txt" +
                                 "\nAborting program.\n";
     const std::vector<Ending> cases = {
-        {{"-h"}, 0, kUsage, ""},
-        {{"--help"}, 0, kUsage, ""},
+        {{"-h"}, 0, kBuiltUsage, ""},
+        {{"--help"}, 0, kBuiltUsage, ""},
         {{"-v"}, 0, "TAV version 1.0Built with glibc-2.1 on Oct 25 1999\n", ""},
-        {{"--bogus"}, 2, kUsage, "unrecognized option '--bogus'"},
-        {{"-nos", "-q"}, 2, kUsage, "unrecognized option '-q'"},
+        {{"--bogus"}, 2, kBuiltUsage, "unrecognized option '--bogus'"},
+        {{"-nos", "-q"}, 2, kBuiltUsage, "unrecognized option '-q'"},
         {{}, 1, missing, ""},
         {{"-s", "-d"}, 1, missing, ""},
     };

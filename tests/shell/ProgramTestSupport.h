@@ -19,6 +19,7 @@
 #include "CTimer.h"
 #include "CUndoManager.h"
 #include "CWinnableGames.h"
+#include "GameIndexes.h"
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLUtilities.h"
@@ -36,8 +37,6 @@
 
 namespace programtest {
 
-inline constexpr int16_t kFreeCell = 10;
-inline constexpr int16_t kKlondike = 12;
 inline constexpr int16_t kUnlabelledGame = 15;
 
 class ProgramEnvironment : public ::testing::Environment {

@@ -47,7 +47,6 @@ public:
     int16_t Score() override { return score; }
     int16_t score = 0;
 };
-} // namespace
 
 TEST(ScoreDigits, CellsShowNoLeadingZerosAndTheMinusBeforeTheFirstDigit)
 {
@@ -254,7 +253,6 @@ TEST_F(ScoreAndButtons, TheScoreIsShownWhenAskedForOrInTheScoringGamesAndFrozenA
     gGameChoice = 0;
 }
 
-namespace {
 // A button that notes its commands and what the window showed when each ran.
 class NotingButton : public CGiveUpButton {
 public:
@@ -267,7 +265,6 @@ public:
     std::vector<uint32_t> lookAtCommand;
     std::vector<int32_t> modeAtCommand;
 };
-} // namespace
 
 TEST_F(ScoreAndButtons, PlacementFollowsTheWindowSize)
 {
@@ -405,3 +402,5 @@ TEST_F(ScoreAndButtons, AShownButtonIsShownAgainAfterItMoves)
     gWindowSize = 3;
     SetWindowSizeGlobals();
 }
+
+} // namespace

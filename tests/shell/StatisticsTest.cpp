@@ -92,7 +92,7 @@ std::string FlagsSet()
     return out;
 }
 
-struct Ending {
+struct GameEnding {
     uint8_t won = 0, moved = 1, ended = 1, cheated = 0, winnable = 0;
     int16_t cheatCount = 0, score = 10, frozen = 0;
     uint32_t undos = 0, banked = 0;
@@ -101,10 +101,10 @@ struct Ending {
     int16_t game = 12;
 };
 
-struct Case {
+struct EndingCase {
     const char *what;
     Stats before;
-    Ending ending;
+    GameEnding ending;
     Stats after;
     const char *flags;
     int16_t picture;
@@ -119,7 +119,7 @@ using Statistics = PrefsEnv;
 
 TEST_F(Statistics, UpdateStatsRecordsEachKindOfEnding)
 {
-    const Case cases[] = {
+    const EndingCase cases[] = {
         {"first clean win", {}, {.won = 1, .score = 52, .undos = 2},
          {.played = 1, .wins = 1, .ended = 1, .score = 52, .seconds = 100, .streak = 1, .best = 1, .noted = 1,
           .quickest = 100, .undos = 2},
@@ -227,8 +227,8 @@ TEST_F(Statistics, UpdateStatsRecordsEachKindOfEnding)
     SetSecondsClock([] { return kNow; });
     GetPreferences();
     LoadOrCreatePlayers();
-    for (const Case &c : cases) {
-        const Ending &e = c.ending;
+    for (const EndingCase &c : cases) {
+        const GameEnding &e = c.ending;
         const auto g = static_cast<size_t>(e.game);
         CPlayer &p = *gPlayer;
         Put(p, g, c.before);

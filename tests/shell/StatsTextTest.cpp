@@ -13,7 +13,7 @@ const char kTexts[] =
     "703 \"W \"\n706 \" L \"\n717 \"hour\"\n718 \"hours\"\n720 \"under \"\n809 \"none\"\n"
     "810 \"win\"\n811 \"wins\"\n812 \"loss\"\n813 \"losses\"\n816 \"no wins yet\"\n";
 
-struct Case {
+struct TextCase {
     const char *what;
     std::function<void(CPlayer &)> set; // statistics of game 12 unless it says otherwise
     std::function<std::string(const CPlayer &)> format;
@@ -22,9 +22,9 @@ struct Case {
 
 class StatsText : public PrefsEnv {
 protected:
-    void Check(const Case *begin, const Case *end)
+    void Check(const TextCase *begin, const TextCase *end)
     {
-        for (const Case *c = begin; c != end; ++c) {
+        for (const TextCase *c = begin; c != end; ++c) {
             CPlayer p;
             gGameNumStatsToView = 12;
             c->set(p);
@@ -47,7 +47,7 @@ TEST_F(StatsText, TheWindowRowsReadTheViewedGame)
 {
     LoadTexts(kTexts);
     auto none = [](CPlayer &) {};
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"won/lost before any game", none, CreateWinLossString, "W 0 L 0 (0.0%)"},
         {"won/lost", [](CPlayer &p) { p.fWins[12] = 1; p.fGamesPlayed[12] = 4; }, CreateWinLossString,
          "W 1 L 3 (25.0%)"},
@@ -109,7 +109,7 @@ TEST_F(StatsText, TotalTimeCountsHoursAndTheGameInProgress)
     auto total = [](uint8_t current) {
         return [current](const CPlayer &p) { return CreateTotalTimeString(p, current); };
     };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"nothing yet", [](CPlayer &) { gStatsTime = -1; }, total(1), "under 1 hour"},
         {"exactly one hour", [](CPlayer &p) { p.fTotalSeconds[12] = 3600; }, total(0), "1 hour"},
         {"two hours over two games", [](CPlayer &p) { p.fTotalSeconds[0] = 3600; p.fTotalSeconds[22] = 3600; },

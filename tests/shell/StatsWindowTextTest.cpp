@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestData.h"
+#include "GameIndexes.h"
 #include "TAVStatistics.h"
 #include "TAVStatsWindow.h"
 
 namespace {
-
-constexpr int16_t kFreeCell = 10, kKlondike = 12, kPokerSquares = 14;
 
 class StatsWindowText : public ::testing::Test {
 protected:

@@ -32,7 +32,6 @@ public:
 protected:
     void FirstExpose() override { ++firstExposes; }
 };
-} // namespace
 
 class WindowDrawing : public MainWindowTest<CountingWindow> {
 protected:
@@ -153,9 +152,7 @@ TEST_F(WindowDrawing, NoRoomForTheSmallestTableEndsTheProgramWithAMessage)
         ::testing::ExitedWithCode(1), "not enough memory for the card table.*508 x 302");
 }
 
-namespace {
 constexpr uint32_t kDealButton = 0x11AA22, kGiveUpButton = 0xAA2211, kHelpButton = 0x2211AA;
-} // namespace
 
 // The real window with its three buttons over a Klondike deal.
 class ButtonsAfterResize : public MainWindowTest<> {
@@ -235,3 +232,5 @@ TEST_F(ButtonsAfterResize, ButtonsAndHighlightsAreBackAfterEverySizeChange)
     }
     gGame = nullptr;
 }
+
+} // namespace

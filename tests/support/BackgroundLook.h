@@ -9,7 +9,7 @@
 #include "CBackgroundManager.h"
 #include "KPLColor.h"
 #include "TAVBackground.h"
-#include "ProgramDriver.h" // after the program's headers: X11 defines common words
+#include "ProgramDriver.h"
 
 namespace programdriver {
 

@@ -33,6 +33,12 @@ inline GtkWidget *Child(GtkWidget *window, const char *key)
     return static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(window), key));
 }
 
+// Clicks the button stored on a dialog window under `key`.
+inline void Click(GtkWidget *window, const char *key)
+{
+    gtk_button_clicked(GTK_BUTTON(Child(window, key)));
+}
+
 inline std::string LabelOf(GtkWidget *label)
 {
     return label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "(no label)";
