@@ -6,8 +6,9 @@ set -uo pipefail
 build=${1:-build-test}
 jobs=${JOBS:-$(nproc)}
 # How many display tests run at once. They wait on servers and programs
-# much of the time, so one more than the processors can be quicker.
-display_jobs=${DISPLAY_JOBS:-$jobs}
+# much of the time: on two processors four at once took 235-295 s where
+# two took about 340.
+display_jobs=${DISPLAY_JOBS:-$((jobs + 2))}
 cd "$build" || exit 1
 
 export SDL_AUDIODRIVER=dummy
