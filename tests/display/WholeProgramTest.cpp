@@ -296,7 +296,15 @@ TEST_P(WholeProgram, AFreeCellDealWonWithTheMouseAloneIsRecorded)
     Choose(kGameMenu, kFreeCellItem);
     table = WaitForLayout([](const TableLayout &l) { return l.game == kFreeCell && l.CardsOnTable() == 52; });
     EXPECT_NE(program->Title().find("FreeCell"), std::string::npos) << program->Title();
-    const std::vector<std::string> moves = freecellsolver::Solve(FreeCellBoard(table));
+    // A deal the solver gives up on is left, untouched, for the next one:
+    // leaving it records nothing.
+    std::vector<std::string> moves = freecellsolver::Solve(FreeCellBoard(table));
+    for (int redeal = 0; redeal < 4 && moves.empty(); ++redeal) {
+        const uint32_t unsolved = table.seed;
+        Choose(kFileMenu, kNewDeal);
+        table = WaitForLayout([&](const TableLayout &l) { return l.seed != unsolved && l.CardsOnTable() == 52; });
+        moves = freecellsolver::Solve(FreeCellBoard(table));
+    }
     ASSERT_FALSE(moves.empty()) << "no solution for\n" << FreeCellBoard(table);
     const uint32_t seed = table.seed;
     EXPECT_FALSE(before.Contains(seed));

@@ -20,6 +20,9 @@
 namespace freecellsolver {
 
 constexpr const char *kSolver = "/usr/bin/fc-solve";
+// The solver gives up past this many steps: a few deals in a thousand would
+// take it minutes, and another deal serves a test as well.
+constexpr const char *kMostIterations = "2000000";
 
 inline bool Installed()
 {
@@ -61,8 +64,8 @@ inline SolverRun StartSolver(const std::string &board)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char *argv[] = {const_cast<char *>(kSolver), const_cast<char *>("-m"), const_cast<char *>("-snx"), boardPath,
-                    nullptr};
+    char *argv[] = {const_cast<char *>(kSolver), const_cast<char *>("-mi"), const_cast<char *>(kMostIterations),
+                    const_cast<char *>("-m"), const_cast<char *>("-snx"), boardPath, nullptr};
     if (posix_spawn(&run.pid, kSolver, &actions, nullptr, argv, environ) != 0)
         run.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -71,7 +74,7 @@ inline SolverRun StartSolver(const std::string &board)
 }
 
 // Waits for the solver; the moves of its solution in standard notation ("3a",
-// "a7", "4h", "65v3"), or none when it reports no solution.
+// "a7", "4h", "65v3"), or none when it finds no solution within its steps.
 inline std::vector<std::string> FinishSolver(SolverRun &run)
 {
     int status = 0;
