@@ -189,7 +189,7 @@ TEST_F(PictureDialogs, HelpTopicRowsSwapThePictures)
     std::vector<Shown> shown;
     auto look = [&shown](GtkWidget *w) {
         shown.push_back({PictureIdOf(Child(w, "helptopic")), PictureIdOf(Child(w, "mainhelpscreen")),
-                         gtk_widget_get_visible(Child(w, "gametitle"))});
+                         gtk_widget_get_visible(Child(w, "gametitle")) != FALSE});
     };
     DialogDriver driver("HelpDialog", {Do([&](GtkWidget *w) {
                                            EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(w)), "Patience Help");

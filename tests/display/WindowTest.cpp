@@ -245,8 +245,9 @@ TEST(DisplayWindow, WhatAnExposeLeavesAloneStaysOnTheScreen)
             Pump(5);
         }
         // Only when this process was not held up for most of the pause.
-        if (Clock::now() - last < std::chrono::milliseconds(150))
+        if (Clock::now() - last < std::chrono::milliseconds(150)) {
             EXPECT_GT(ResidentPages(*w.Pixels()), 0u) << "while drawing goes on";
+        }
         if (keep) {
             Pump(300);
             EXPECT_GT(ResidentPages(*w.Pixels()), 0u);
