@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "KPLFileSpec.h"
 #include "KPLImage.h"
 #include "KPLLog.h"
+#include "KPLRegularFile.h"
 #include "KPLResourceDB.h"
 #include "KPLSound.h"
 #include "KPLSplash.h"
@@ -117,8 +119,7 @@ bool FindDataOnCDROM()
         if (mounted != 1)
             continue;
         const std::string file = std::string(mount) + "/TAV.txt";
-        if (FILE *f = std::fopen(file.c_str(), "r")) {
-            std::fclose(f);
+        if (KPLOpenRegularFile(file.c_str(), UINT64_MAX)) {
             vexa_setcdrompath(mount);
             return true;
         }

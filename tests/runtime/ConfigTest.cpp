@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@ ChildResult Start(const Home &home, const std::vector<std::string> &args,
                   const std::vector<std::string> &keys = kKeys)
 {
     return RunInChild([&] {
+        alarm(10); // a start that waits for a file ends here
         setenv("HOME", home.dir.Path().c_str(), 1);
         unsetenv("TAV_DATA");
         std::vector<std::string> words = {"tav"};
@@ -207,6 +212,25 @@ TEST(Profiles, OverlongLinesAreReadAsSeveralLines)
     home.HomeProfile(std::string(8190, 'x') + "nosound=1\n" + "fullscreen=1\n");
     ChildResult r = Start(home, {}, {"nosound", "fullscreen"});
     EXPECT_EQ(r.out, "nosound=1\nfullscreen=1\n");
+}
+
+TEST(Profiles, AProfileThatIsNoRegularFileIsPassedOverAtOnce)
+{
+    const std::vector<std::string> kinds = {"fifo", "directory", "link to /dev/zero"};
+    for (const std::string &kind : kinds) {
+        Home home;
+        const std::filesystem::path path = home.dir / ".vexa/userprofile.txt";
+        if (kind == "fifo")
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else if (kind == "directory")
+            std::filesystem::create_directory(path);
+        else
+            std::filesystem::create_symlink("/dev/zero", path);
+        home.PrefProfile("nosound = pref\n");
+        ChildResult started = Start(home, {}, {"nosound"});
+        EXPECT_EQ(started.exitCode, 0) << kind << ": ended by signal " << started.signal;
+        EXPECT_EQ(started.out, "nosound=pref\n") << kind;
+    }
 }
 
 TEST(Config, InsertReplacesRegardlessOfLetterCase)

@@ -133,6 +133,18 @@ TEST_F(StartupCheckTest, TheDrivesAreSearchedUnlessSwitchedOffAndAskedForUntilTh
     sInsertAt = 0;
 }
 
+TEST_F(StartupCheckTest, ADiscWhoseTextsAreNoRegularFileIsNotUsed)
+{
+    // Opening a FIFO for reading would wait for a writer before any window shows.
+    MakeDataComplete();
+    std::filesystem::create_directories(sDisc);
+    ASSERT_EQ(mkfifo((sDisc + "/TAV.txt").c_str(), 0600), 0);
+    vexa_insertconfig("nocdrom", "0");
+    CheckForCDROM();
+    EXPECT_TRUE(sAsked.empty());
+    EXPECT_EQ(vexa_hascdrompath(), 0);
+}
+
 TEST_F(StartupCheckTest, CancelEndsTheProgramWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
