@@ -159,6 +159,39 @@ TEST(Blit, CopyThroughAClipMask)
     }
 }
 
+TEST(Blit, FillThroughAClipMask)
+{
+    // Rows wide enough for several words of mask: a row open throughout, one
+    // shut throughout, one open only in its middle word, and a stripe.
+    auto mask = std::make_shared<KPLBitmap>(200, 4);
+    for (int x = 0; x < 200; ++x) {
+        mask->Set(x, 0, true);
+        mask->Set(x, 2, x >= 64 && x < 128);
+        mask->Set(x, 3, x % 3 == 0);
+    }
+    auto tile = Numbered(5, 2);
+    struct Case { int x, w, clipX, clipY; bool clipped, tiled; };
+    const Case cases[] = {
+        {0, 220, 0, 0, true, false}, {7, 150, 0, 0, true, false},  {0, 220, 13, -1, true, false},
+        {3, 200, 13, 0, true, true}, {0, 220, 0, 0, false, false}, {70, 0, 0, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        auto dst = Blank(220, 5);
+        KPLClip clip;
+        if (c.clipped)
+            clip = KPLClip{mask, c.clipX, c.clipY};
+        const KPLFill fill = c.tiled ? KPLFill{0, tile} : KPLFill{0x123456, nullptr};
+        KPLBlit::FillRect(*dst, clip, fill, c.x, 0, c.w, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 220; ++x) {
+                const bool inside = x >= c.x && x < c.x + c.w;
+                const bool allowed = !c.clipped || mask->Get(x - c.clipX, y - c.clipY);
+                const uint32_t painted = c.tiled ? static_cast<uint32_t>(1000 * (y % 2) + x % 5) : 0x123456u;
+                ASSERT_EQ(dst->Get(x, y), inside && allowed ? painted : kUntouched) << x << "," << y;
+            }
+    }
+}
+
 TEST(Blit, TiledFillRepeatsFromTheOrigin)
 {
     auto tile = Numbered(3, 2);
