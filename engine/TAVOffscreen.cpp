@@ -364,9 +364,11 @@ void TAVOffscreen::DrawStack(uint8_t drawEmpty)
         return;
     }
 
-    KPLPattern side, bottom, black;
-    side.Load(kStackSidePattern);
-    bottom.Load(kStackBottomPattern);
+    if (!fStackSide.isPixmap)
+        fStackSide.Load(kStackSidePattern);
+    if (!fStackBottom.isPixmap)
+        fStackBottom.Load(kStackBottomPattern);
+    KPLPattern black;
     black.SetBlack();
     const KPLRect R = RectUnion(B, M);
     CopyFrom(gBackgroundOffView, R, R);
@@ -378,7 +380,7 @@ void TAVOffscreen::DrawStack(uint8_t drawEmpty)
     polygon.Add(B.left, static_cast<int16_t>(B.bottom - 3));
     polygon.Add(T.left, static_cast<int16_t>(T.bottom - 3));
     polygon.Add(T.left, static_cast<int16_t>(T.top + 2));
-    SetPattern(&side);
+    SetPattern(&fStackSide);
     Paint(&polygon);
 
     polygon.Reset();
@@ -387,7 +389,7 @@ void TAVOffscreen::DrawStack(uint8_t drawEmpty)
     polygon.Add(static_cast<int16_t>(B.right - 2), B.bottom);
     polygon.Add(static_cast<int16_t>(T.right - 2), T.bottom);
     polygon.Add(T.left, T.bottom);
-    SetPattern(&bottom);
+    SetPattern(&fStackBottom);
     Paint(&polygon);
 
     if (n > 4) {

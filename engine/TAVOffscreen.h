@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "KPLColor.h"
+#include "KPLPattern.h"
 #include "KPLRegion.h"
 #include "TAVImageOffView.h"
 
@@ -39,6 +40,11 @@ protected:
     void LineInColour(int x1, int y1, int x2, int y2, const KPLColor &colour);
 
 private:
+    // The squared pile's edge and bottom, read at the pile's first drawing
+    // and kept: a deal draws its piles dozens of times.
+    KPLPattern fStackSide;
+    KPLPattern fStackBottom;
+
     // What DoDraw does for the modes that take more than one call.
     void CopyCardFace();
     void CopyCardBack();

@@ -160,6 +160,18 @@ void FillSpan(KPLPixels &dst, const KPLClip &clip, const KPLFill &fill, int y, i
     for (int x = x0; x < x1;) {
         uint64_t bits = clip.mask ? ClipBits(clip, x, y) : ~uint64_t{0};
         int end = std::min(x + 64, x1);
+        // Whole runs open to the clip are filled at once: a window-sized
+        // fill pixel by pixel took milliseconds.
+        const uint64_t run = end - x == 64 ? ~uint64_t{0} : (uint64_t{1} << (end - x)) - 1;
+        if ((bits & run) == 0) {
+            x = end;
+            continue;
+        }
+        if ((bits & run) == run && !tileRow) {
+            std::fill(row + x, row + end, fill.pixel);
+            x = end;
+            continue;
+        }
         for (int i = 0; x < end; ++x, ++i)
             if ((bits >> i) & 1u)
                 row[x] = tileRow ? tileRow[x % tw] : fill.pixel;

@@ -213,17 +213,244 @@ void KeepLargeBlocksApart()
     (void)once;
 }
 
+// One colour of a picture: its pixel, or clear for "None".
+struct Swatch {
+    uint32_t pixel = 0;
+    bool clear = false;
+};
+
+// An unknown colour draws black; the note waits for the caller, which gives
+// it only once the picture is read.
+Swatch SwatchOf(const char *spec, std::vector<std::string> *unknown)
+{
+    Swatch swatch;
+    if (spec && g_ascii_strcasecmp(spec, "None") == 0) {
+        swatch.clear = true;
+        return swatch;
+    }
+    KPLColor c;
+    if (KPLParseColor(spec, &c))
+        swatch.pixel = KPLPixelOf(c);
+    else
+        unknown->push_back(spec ? spec : "");
+    return swatch;
+}
+
+void TellUnknownColours(const std::vector<std::string> &unknown, const char *path)
+{
+    for (const std::string &spec : unknown)
+        KPLLog(KPLLogLevel::kWarning, "Unknown colour \"%s\" in %s: drawn black", spec.c_str(), path);
+}
+
+struct Decoded {
+    std::shared_ptr<KPLPixels> pixels;
+    std::shared_ptr<KPLBitmap> mask;
+};
+
+// Each row of pixels and mask bits from index(x, y), a colour's place in
+// swatches; false when the pixels cannot be had.
+template <typename IndexOf>
+bool PaintPixels(int w, int h, const std::vector<Swatch> &swatches, IndexOf index, Decoded *out)
+{
+    auto pixels = KPLPixels::Create(w, h);
+    if (!pixels)
+        return false;
+    auto mask = std::make_shared<KPLBitmap>(w, h);
+    for (int y = 0; y < h; ++y) {
+        uint32_t *row = pixels->Row(y);
+        uint64_t *bits = mask->Row(y);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = index(x, y);
+            if (i >= swatches.size() || swatches[i].clear)
+                continue;
+            row[x] = swatches[i].pixel;
+            bits[x >> 6] |= uint64_t{1} << (x & 63);
+        }
+    }
+    out->pixels = std::move(pixels);
+    out->mask = std::move(mask);
+    return true;
+}
+
+// The pictures this program ships are written in one plain form: the
+// values line with its four numbers alone, one or two characters a pixel,
+// each colour with a single "c" value of one word, every row exactly as wide
+// as the picture, and nothing but blanks and a comma between the strings.
+// Such a text is decoded here straight into the pixels, with neither the
+// library's table of a number per pixel nor its parsing a character at a
+// time; anything else is left to the library.
+enum class Plain { kNotPlain, kRead, kFailed };
+
+class PlainXpm {
+public:
+    explicit PlainXpm(const std::string &text) : at_(text.c_str()), end_(text.c_str() + text.size()) {}
+
+    Plain Read(const char *path, Decoded *out)
+    {
+        unsigned w = 0, h = 0, colours = 0, chars = 0;
+        if (!Header() || !Number(&w) || !Number(&h) || !Number(&colours) || !Number(&chars) || !Close() ||
+            w == 0 || h == 0 || colours == 0 || (chars != 1 && chars != 2))
+            return Plain::kNotPlain;
+        // The colour at each key: a character, or two as one number.
+        std::vector<int32_t> key(chars == 1 ? 256 : 65536, -1);
+        std::vector<Swatch> swatches;
+        std::vector<std::string> unknown;
+        swatches.reserve(colours);
+        for (unsigned i = 0; i < colours; ++i) {
+            if (!Next() || end_ - at_ < static_cast<long>(chars))
+                return Plain::kNotPlain;
+            const size_t k = chars == 1 ? Byte(0) : Byte(0) << 8 | Byte(1);
+            if (at_[0] == '"' || (chars == 2 && at_[1] == '"') || key[k] >= 0)
+                return Plain::kNotPlain;
+            at_ += chars;
+            std::string spec;
+            if (!Blanks() || !Word(&spec) || spec != "c" || !Blanks() || !Word(&spec) || IsKey(spec))
+                return Plain::kNotPlain;
+            SkipBlanks();
+            if (!Close())
+                return Plain::kNotPlain;
+            key[k] = static_cast<int32_t>(i);
+            swatches.push_back(SwatchOf(spec.c_str(), &unknown));
+        }
+        // Every row is checked before any memory is taken for the pixels.
+        const size_t rowChars = static_cast<size_t>(w) * chars;
+        std::vector<const unsigned char *> rows(h);
+        for (unsigned y = 0; y < h; ++y) {
+            if (!Next() || static_cast<size_t>(end_ - at_) <= rowChars || at_[rowChars] != '"')
+                return Plain::kNotPlain;
+            rows[y] = reinterpret_cast<const unsigned char *>(at_);
+            at_ += rowChars + 1;
+        }
+        bool unknownKey = false;
+        const auto index = [&](int x, int y) -> size_t {
+            const unsigned char *p = rows[static_cast<size_t>(y)] + static_cast<size_t>(x) * chars;
+            const int32_t i = key[chars == 1 ? p[0] : size_t{p[0]} << 8 | p[1]];
+            unknownKey |= i < 0;
+            return static_cast<size_t>(i);
+        };
+        Decoded decoded;
+        if (!PaintPixels(static_cast<int>(w), static_cast<int>(h), swatches, index, &decoded)) {
+            TellUnknownColours(unknown, path);
+            return Plain::kFailed;
+        }
+        if (unknownKey)
+            return Plain::kNotPlain;
+        TellUnknownColours(unknown, path);
+        *out = std::move(decoded);
+        return Plain::kRead;
+    }
+
+private:
+    // The library takes these words for keys wherever they stand.
+    static bool IsKey(const std::string &word)
+    {
+        return word == "c" || word == "m" || word == "g" || word == "g4" || word == "s";
+    }
+    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool IsSpace(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
+    size_t Byte(int i) const { return static_cast<unsigned char>(at_[i]); }
+
+    void SkipBlanks()
+    {
+        while (at_ < end_ && IsBlank(*at_))
+            ++at_;
+    }
+    void SkipSpace()
+    {
+        while (at_ < end_ && IsSpace(*at_))
+            ++at_;
+    }
+    bool Blanks()
+    {
+        const char *from = at_;
+        SkipBlanks();
+        return at_ > from;
+    }
+    bool Word(std::string *word)
+    {
+        const char *from = at_;
+        while (at_ < end_ && !IsSpace(*at_) && *at_ != '"')
+            ++at_;
+        word->assign(from, at_);
+        return at_ > from;
+    }
+    bool Close()
+    {
+        if (at_ >= end_ || *at_ != '"')
+            return false;
+        ++at_;
+        return true;
+    }
+    // The comma and the blanks between two strings, and the next one's quote.
+    bool Next()
+    {
+        SkipSpace();
+        if (at_ >= end_ || *at_ != ',')
+            return false;
+        ++at_;
+        SkipSpace();
+        return Close();
+    }
+    // "/* XPM */", the declaration up to its brace and the values line's quote.
+    bool Header()
+    {
+        static constexpr char kMagic[] = "/* XPM */";
+        SkipSpace();
+        if (static_cast<size_t>(end_ - at_) < sizeof kMagic - 1 ||
+            std::memcmp(at_, kMagic, sizeof kMagic - 1) != 0)
+            return false;
+        at_ += sizeof kMagic - 1;
+        while (at_ < end_ && *at_ != '{') {
+            if (*at_ == '/' || *at_ == '"')
+                return false;
+            ++at_;
+        }
+        if (at_ >= end_)
+            return false;
+        ++at_;
+        SkipSpace();
+        return Close();
+    }
+    bool Number(unsigned *n)
+    {
+        SkipBlanks();
+        const char *from = at_;
+        uint64_t value = 0;
+        while (at_ < end_ && *at_ >= '0' && *at_ <= '9' && value <= 0xFFFFFFFFu)
+            value = value * 10 + static_cast<unsigned>(*at_++ - '0');
+        *n = static_cast<unsigned>(value);
+        SkipBlanks();
+        return at_ > from && value <= 0xFFFFFFFFu;
+    }
+
+    const char *at_;
+    const char *end_;
+};
+
 bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::shared_ptr<KPLBitmap> *mask)
 {
     KeepLargeBlocksApart();
-    XpmImage image;
-    std::memset(&image, 0, sizeof image);
     // The whole file at once: the library's own file reader takes it a
     // character at a time, which made the card sheets the slowest part of
     // start-up.
     std::string text;
     if (KPLReadRegularFile(path, kKPLMostXpmBytes, &text) != KPLFileCheck::kOk || !ValuesFit(text.c_str()))
         return false;
+    Decoded decoded;
+    switch (PlainXpm(text).Read(path, &decoded)) {
+    case Plain::kRead:
+        *pixels = std::move(decoded.pixels);
+        if (mask)
+            *mask = std::move(decoded.mask);
+        return true;
+    case Plain::kFailed:
+        return false;
+    case Plain::kNotPlain:
+        break;
+    }
+
+    XpmImage image;
+    std::memset(&image, 0, sizeof image);
     // The library's reader of a text in memory runs on past the text's end
     // when a comment is left open; a closing mark after the end stops it.
     static constexpr char kGuard[] = "\0*/";
@@ -237,38 +464,21 @@ bool ReadXpmNow(const char *path, std::shared_ptr<KPLPixels> *pixels, std::share
         ~Guard() { XpmFreeXpmImage(image); }
     } guard{&image};
 
+    std::vector<Swatch> swatches;
+    std::vector<std::string> unknown;
+    swatches.reserve(image.ncolors);
+    for (unsigned i = 0; i < image.ncolors; ++i)
+        swatches.push_back(SwatchOf(ColourOf(image.colorTable[i]), &unknown));
+    TellUnknownColours(unknown, path);
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    std::vector<uint32_t> palette(image.ncolors, 0);
-    std::vector<bool> clear(image.ncolors, false);
-    for (unsigned i = 0; i < image.ncolors; ++i) {
-        const char *spec = ColourOf(image.colorTable[i]);
-        if (spec && g_ascii_strcasecmp(spec, "None") == 0) {
-            clear[i] = true;
-            continue;
-        }
-        KPLColor c;
-        if (KPLParseColor(spec, &c))
-            palette[i] = KPLPixelOf(c);
-        else
-            KPLLog(KPLLogLevel::kWarning, "Unknown colour \"%s\" in %s: drawn black", spec ? spec : "", path);
-    }
-    auto out = KPLPixels::Create(w, h);
-    if (!out)
+    const auto index = [&image, w](int x, int y) -> size_t {
+        return image.data[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
+    if (!PaintPixels(w, h, swatches, index, &decoded))
         return false;
-    auto bits = std::make_shared<KPLBitmap>(w, h);
-    for (int y = 0; y < h; ++y) {
-        uint32_t *row = out->Row(y);
-        for (int x = 0; x < w; ++x) {
-            unsigned index = image.data[static_cast<size_t>(y) * w + x];
-            if (index >= image.ncolors || clear[index])
-                continue;
-            row[x] = palette[index];
-            bits->Set(x, y, true);
-        }
-    }
-    *pixels = std::move(out);
+    *pixels = std::move(decoded.pixels);
     if (mask)
-        *mask = std::move(bits);
+        *mask = std::move(decoded.mask);
     return true;
 }
 

@@ -159,6 +159,39 @@ TEST(Blit, CopyThroughAClipMask)
     }
 }
 
+TEST(Blit, FillThroughAClipMask)
+{
+    // Rows wide enough for several words of mask: a row open throughout, one
+    // shut throughout, one open only in its middle word, and a stripe.
+    auto mask = std::make_shared<KPLBitmap>(200, 4);
+    for (int x = 0; x < 200; ++x) {
+        mask->Set(x, 0, true);
+        mask->Set(x, 2, x >= 64 && x < 128);
+        mask->Set(x, 3, x % 3 == 0);
+    }
+    auto tile = Numbered(5, 2);
+    struct Case { int x, w, clipX, clipY; bool clipped, tiled; };
+    const Case cases[] = {
+        {0, 220, 0, 0, true, false}, {7, 150, 0, 0, true, false},  {0, 220, 13, -1, true, false},
+        {3, 200, 13, 0, true, true}, {0, 220, 0, 0, false, false}, {70, 0, 0, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        auto dst = Blank(220, 5);
+        KPLClip clip;
+        if (c.clipped)
+            clip = KPLClip{mask, c.clipX, c.clipY};
+        const KPLFill fill = c.tiled ? KPLFill{0, tile} : KPLFill{0x123456, nullptr};
+        KPLBlit::FillRect(*dst, clip, fill, c.x, 0, c.w, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 220; ++x) {
+                const bool inside = x >= c.x && x < c.x + c.w;
+                const bool allowed = !c.clipped || mask->Get(x - c.clipX, y - c.clipY);
+                const uint32_t painted = c.tiled ? static_cast<uint32_t>(1000 * (y % 2) + x % 5) : 0x123456u;
+                ASSERT_EQ(dst->Get(x, y), inside && allowed ? painted : kUntouched) << x << "," << y;
+            }
+    }
+}
+
 TEST(Blit, TiledFillRepeatsFromTheOrigin)
 {
     auto tile = Numbered(3, 2);
@@ -386,6 +419,99 @@ TEST(Xpm, ReadAheadGivesWhatAReadGivesOnceAndFailsAlike)
     std::remove(unused.c_str());
     EXPECT_FALSE(KPLReadXpm(unused.c_str(), &again, nullptr)) << "a dropped read is not served";
     std::remove(dir.c_str());
+}
+
+namespace {
+struct XpmRead {
+    bool ok = false;
+    std::shared_ptr<KPLPixels> pixels;
+    std::shared_ptr<KPLBitmap> mask;
+};
+
+XpmRead ReadXpmText(const std::string &dir, const std::string &name, const std::string &text)
+{
+    const std::string file = dir + "/" + name;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
+    XpmRead read;
+    read.ok = KPLReadXpm(file.c_str(), &read.pixels, &read.mask);
+    std::remove(file.c_str());
+    return read;
+}
+
+// The same picture with a comment after the values line: a form that only
+// the library reads.
+std::string WithComment(std::string text)
+{
+    const size_t values = text.find("\",\n");
+    return values == std::string::npos ? text : text.insert(values + 3, "/* read by the library */\n");
+}
+} // namespace
+
+// Plain pictures (the form the program's own are written in) are decoded
+// without the library; every text must read as the library reads it,
+// whichever way it goes.
+TEST(Xpm, PlainAndLibraryReadsAgree)
+{
+    struct Case { const char *what; std::string text; bool ok; };
+    const std::string head = "/* XPM */\nstatic char *x[] = {\n\"";
+    const Case cases[] = {
+        {"one character a pixel", head + "4 2 4 1\",\n\"  c None\",\n\". c #F00\",\n\"X c white\",\n"
+                                          "\"o c nosuchcolour\",\n\" .Xo\",\n\"oX. \"\n};\n", true},
+        {"two characters a pixel, blanks among them",
+         head + "3 2 3 2\",\n\"   \tc #15171C\",\n\"! \tc #FFFFFF\",\n\" ! c None\",\n"
+                "\"   ! !\",\n\" !!   \"};\n", true},
+        {"carriage returns", head + "2 1 2 1\",\r\n\"a c #010203\",\r\n\"b c None\",\r\n\"ab\"\r\n};\r\n", true},
+        {"a key word for a value", head + "2 1 2 1\",\n\"a c m\",\n\"b c #FFFFFF\",\n\"ab\"\n};\n", true},
+        {"a name with a blank", head + "2 1 2 1\",\n\"a c Dark Green\",\n\"b c #FFFFFF\",\n\"ab\"\n};\n", true},
+        {"a grey level beside the colour", head + "2 1 2 1\",\n\"a c #FF0000 m white\",\n\"b c None\",\n\"ab\"\n};\n",
+         true},
+        {"a row longer than the picture", head + "2 1 2 1\",\n\"a c #FF0000\",\n\"b c None\",\n\"abab\"\n};\n", true},
+        {"a pixel of no colour", head + "2 1 2 1\",\n\"a c #FF0000\",\n\"b c None\",\n\"az\"\n};\n", false},
+        {"a colour given twice", head + "2 1 2 1\",\n\"a c #FF0000\",\n\"a c #00FF00\",\n\"aa\"\n};\n", true},
+        {"rows missing", head + "2 3 1 1\",\n\"a c #FF0000\",\n\"aa\"\n};\n", false},
+    };
+    char pattern[] = "/tmp/tav-plain-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    for (const Case &c : cases) {
+        const XpmRead plain = ReadXpmText(dir, "plain.xpm", c.text);
+        const XpmRead library = ReadXpmText(dir, "library.xpm", WithComment(c.text));
+        ASSERT_EQ(library.ok, c.ok) << c.what << ": the library's reading";
+        ASSERT_EQ(plain.ok, library.ok) << c.what;
+        if (!plain.ok)
+            continue;
+        ASSERT_EQ(plain.pixels->Width(), library.pixels->Width()) << c.what;
+        ASSERT_EQ(plain.pixels->Height(), library.pixels->Height()) << c.what;
+        for (int y = 0; y < plain.pixels->Height(); ++y)
+            for (int x = 0; x < plain.pixels->Width(); ++x) {
+                EXPECT_EQ(plain.pixels->Get(x, y), library.pixels->Get(x, y)) << c.what << " at " << x << "," << y;
+                EXPECT_EQ(plain.mask->Get(x, y), library.mask->Get(x, y)) << c.what << " at " << x << "," << y;
+            }
+    }
+    std::remove(dir.c_str());
+}
+
+// What the plain form's colours and transparency come to.
+TEST(Xpm, PlainPictureColoursAndMask)
+{
+    char pattern[] = "/tmp/tav-plain-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const XpmRead read = ReadXpmText(dir, "plain.xpm",
+                                     "/* XPM */\nstatic char *x[] = {\n\"3 2 3 2\",\n\"  c None\",\n"
+                                     "\"ab c #0080FF\",\n\"ba c black\",\n\"  abba\",\n\"ba    \"\n};\n");
+    std::remove(dir.c_str());
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.pixels->Width(), 3);
+    ASSERT_EQ(read.pixels->Height(), 2);
+    struct Case { int x, y; bool opaque; uint32_t pixel; };
+    const Case cases[] = {{0, 0, false, 0}, {1, 0, true, 0x0080FF}, {2, 0, true, 0}, {0, 1, true, 0},
+                          {1, 1, false, 0}, {2, 1, false, 0}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(read.mask->Get(c.x, c.y), c.opaque) << c.x << "," << c.y;
+        EXPECT_EQ(read.pixels->Get(c.x, c.y), c.pixel) << c.x << "," << c.y;
+    }
 }
 
 TEST(Pixels, LargeBuffersStartBlackAndAreFreedByTheirSize)
