@@ -1,49 +1,10 @@
 #include "KPLRegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <utility>
-
-namespace {
-
-void Say(KPLFileCheck *why, KPLFileCheck what)
-{
-    if (why)
-        *why = what;
-}
-
-} // namespace
 
 KPLFilePtr KPLOpenRegularFile(const char *path, uint64_t maxBytes, KPLFileCheck *why, uint64_t *size)
 {
-    Say(why, KPLFileCheck::kCannotOpen);
-    if (!path)
-        return nullptr;
-    // Without O_NONBLOCK the open of a FIFO waits for a writer.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    KPLFileCheck found = KPLFileCheck::kOk;
-    if (::fstat(fd, &info) != 0)
-        found = KPLFileCheck::kCannotOpen;
-    else if (!S_ISREG(info.st_mode))
-        found = KPLFileCheck::kNotAFile;
-    else if (static_cast<uint64_t>(info.st_size) > maxBytes)
-        found = KPLFileCheck::kTooLarge;
-    const int flags = found == KPLFileCheck::kOk ? ::fcntl(fd, F_GETFL) : -1;
-    std::FILE *file = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!file) {
-        ::close(fd);
-        Say(why, found == KPLFileCheck::kOk ? KPLFileCheck::kCannotOpen : found);
-        return nullptr;
-    }
-    Say(why, KPLFileCheck::kOk);
-    if (size)
-        *size = static_cast<uint64_t>(info.st_size);
-    return KPLFilePtr(file);
+    return KPLFilePtr(vexa_openregularfile(path, maxBytes, why, size));
 }
 
 KPLFileCheck KPLReadRegularFile(const char *path, uint64_t maxBytes, std::string *bytes)

@@ -4,19 +4,11 @@
 #include <memory>
 #include <string>
 
-// Files named by the data directory or by the player are taken only when they
-// are regular files of a bounded size. Opening a FIFO would wait for a writer,
-// and a device or a huge (even sparse) file would be read until memory runs
-// out; both freeze the window. Nothing here waits: the open does not block,
-// and the kind and size are checked on the open file before any read.
+#include "vexa_regularfile.h"
 
-enum class KPLFileCheck {
-    kOk,
-    kCannotOpen, // missing, no permission, ...
-    kNotAFile,   // a directory, FIFO, socket or device
-    kTooLarge,   // larger than the caller's limit
-    kReadFailed,
-};
+// The runtime's check of a file before it is read, with the file closed when
+// its owner goes.
+using KPLFileCheck = vexa_filecheck;
 
 struct KPLFileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }

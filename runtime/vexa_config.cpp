@@ -1,11 +1,8 @@
 #include "vexa_config.h"
 
-#include <fcntl.h>
 #include <getopt.h>
 #include <locale.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <climits>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "vexa_paths.h"
+#include "vexa_regularfile.h"
 #include "vexa_signals.h"
 
 const char vexa_versiontext[] = "TAV version 1.0";
@@ -98,21 +96,6 @@ locale_t CLocale()
 struct FileCloser {
     void operator()(FILE *f) const { std::fclose(f); }
 };
-
-// A profile is read only from a regular file: opening a FIFO would wait for a
-// writer before any window shows, and a device would be read without end.
-FILE *OpenProfile(const char *path)
-{
-    const int fd = path ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    const int flags = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
-    FILE *file = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "r") : nullptr;
-    if (!file)
-        ::close(fd);
-    return file;
-}
 
 } // namespace
 
@@ -207,7 +190,8 @@ int vexa_parseargs(int argc, char **argv, const char *extra)
 
 void vexa_readprofile(const char *path)
 {
-    std::unique_ptr<FILE, FileCloser> file(OpenProfile(path));
+    // Only a regular file: a FIFO would hold up the start, a device never end.
+    std::unique_ptr<FILE, FileCloser> file(vexa_openregularfile(path, UINT64_MAX));
     if (!file)
         return;
     std::vector<char> line(kProfileLine + 1);
