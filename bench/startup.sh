@@ -16,10 +16,14 @@
 # sound (the dummy audio driver) against TAV_ARGS=-s, which opens no mixer.
 #
 # Needs Xvfb, a C compiler, libX11 and the SDL2 and SDL2_mixer headers; uses a temporary HOME, so every run is
-# a first start with the new player's defaults. Each run deals another random
-# deal: when its autoplay sends cards home at the deal, their flights and the
-# flips after them belong to the table's completion, so that time varies from
-# run to run; "cards shown" is the first picture with cards. Not run by the
+# a first start with the new player's defaults: a random Klondike deal with
+# autoplay on. When the deal lays an ace face up, autoplay sends it home at
+# once, and those flights are play, lasting as the animation times say, not
+# start-up: such a run is started again (another random deal, at most 10
+# tries) until its deal sends nothing home, so that every program's table is
+# complete once it is dealt. The game writes its table to TAV_LAYOUT_FILE
+# (as for the tests of the whole program), which tells the bench whether an
+# ace went up. "cards shown" is the first picture with cards. Not run by the
 # tests.
 set -euo pipefail
 build=${1:-build}
@@ -351,18 +355,25 @@ declare -A mapped_all cards_all complete_all pss_all
 echo "programs: $tav${static:+ and $static} ${TAV_ARGS:-}, the floor and the start-up floor"
 echo "screen 1920x1200, window size 7; $runs runs, each a first start with a new HOME"
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-5s %-11s %10s %12s %15s %9s %9s\n' run program "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
+printf '%-5s %-11s %6s %10s %12s %15s %9s %9s\n' run program deals "mapped ms" "cards ms" "complete ms" "Pss MB" "Rss MB"
 for i in $(seq 1 "$runs"); do
   for p in "${programs[@]}"; do
-    home="$work/home-$p-$i"
-    mkdir -p "$home"
     args=()
+    game=false
     # shellcheck disable=SC2206 # the options are words
-    [ "${file[$p]}" = "$tav" ] || [ "${file[$p]}" = "$static" ] && args=(${TAV_ARGS:-})
-    line=$(HOME="$home" "$work/watch" "${file[$p]}" "${args[@]}")
+    [ "${file[$p]}" = "$tav" ] || [ "${file[$p]}" = "$static" ] && { args=(${TAV_ARGS:-}); game=true; }
+    for try in $(seq 1 10); do
+      home="$work/home-$p-$i-$try"
+      mkdir -p "$home"
+      line=$(HOME="$home" TAV_LAYOUT_FILE="$home/table" "$work/watch" "${file[$p]}" "${args[@]}")
+      # A face-up ace on the table: the deal sent cards home (see above).
+      $game && [ "$try" -lt 10 ] &&
+        awk '$1 == "card" && $4 == 1 && $6 == 1 { up = 1 } END { exit !up }' "$home/table" 2>/dev/null && continue
+      break
+    done
     read -r mapped cards complete pss rss <<<"$line"
-    awk -v i="$i" -v n="$p" -v m="$mapped" -v c="$cards" -v t="$complete" -v q="$pss" -v r="$rss" \
-      'BEGIN { printf "%-5s %-11s %10s %12s %15s %9.1f %9.1f\n", i, n, m, c, t, q / 1024, r / 1024 }'
+    awk -v i="$i" -v n="$p" -v d="$try" -v m="$mapped" -v c="$cards" -v t="$complete" -v q="$pss" -v r="$rss" \
+      'BEGIN { printf "%-5s %-11s %6s %10s %12s %15s %9.1f %9.1f\n", i, n, d, m, c, t, q / 1024, r / 1024 }'
     mapped_all[$p]+=" $mapped"
     cards_all[$p]+=" $cards"
     complete_all[$p]+=" $complete"
