@@ -10,7 +10,8 @@
 # floor (below) does only what the game's start-up order makes unavoidable;
 # the game is held to its first picture.
 #
-#   bench/startup.sh [build-dir] [runs]     (default: build, 5 runs)
+#   bench/startup.sh [build-dir] [runs]     (default: build, 15 runs: the
+# medians of fewer move by several per cent from one measure to the next)
 #
 # TAV_ARGS adds options to the game's command line: compare a run with
 # sound (the dummy audio driver) against TAV_ARGS=-s, which opens no mixer.
@@ -27,7 +28,7 @@
 # tests.
 set -euo pipefail
 build=${1:-build}
-runs=${2:-5}
+runs=${2:-15}
 tav=$(realpath "$build/bin/tav")
 [ -x "$tav" ] || { echo "no program at $tav: build first (make build)" >&2; exit 1; }
 static=$(realpath "$build/bin/tav-static" 2>/dev/null || true)

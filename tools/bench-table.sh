@@ -3,7 +3,7 @@
 # table, each figure beside its target (bench/targets.txt; "—" where none is
 # set).
 #
-#   tools/bench-table.sh [build-dir] [startup-runs]     (default: build, 5)
+#   tools/bench-table.sh [build-dir] [startup-runs]     (default: build, 15)
 #
 # Runs every bench_* program of the tree (under one Xvfb, for those that also
 # measure the window), then bench/startup.sh. A program's rows are its
@@ -11,7 +11,7 @@
 # rows are its lines "figure: <name> <value> <unit>".
 set -uo pipefail
 build=${1:-build}
-runs=${2:-5}
+runs=${2:-15}
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets="$here/bench/targets.txt"
 work=$(mktemp -d)
