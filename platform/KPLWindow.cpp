@@ -1,4 +1,5 @@
 #include "KPLWindow.h"
+#include "KPLXPut.h"
 
 #include <algorithm>
 
@@ -113,6 +114,17 @@ cairo_region_t *DrawnRegion(const KPLPixels &pixels, const KPLRect &area)
         return cairo_region_create();
     return cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
 }
+
+// What of the area goes to the screen: all of it when the buffer keeps the
+// whole picture, else the pixels drawn since the area was marked undrawn.
+cairo_region_t *ShownRegion(const KPLPixels &pixels, const KPLRect &area, bool keepPixels)
+{
+    if (!keepPixels)
+        return DrawnRegion(pixels, area);
+    const KPLRect a = WithinPixels(area, pixels);
+    cairo_rectangle_int_t whole{a.left, a.top, std::max(0, a.right - a.left), std::max(0, a.bottom - a.top)};
+    return cairo_region_create_rectangle(&whole);
+}
 } // namespace
 
 KPLWindow::~KPLWindow()
@@ -160,10 +172,15 @@ void KPLWindow::SetDrawingArea(GtkWidget *area)
         gtk_widget_set_size_request(area, bounds.Width(), bounds.Height());
 }
 
-int KPLWindow::OnDraw(GtkWidget *, void *context, void *self)
+int KPLWindow::OnDraw(GtkWidget *widget, void *context, void *self)
 {
     auto *view = static_cast<KPLWindow *>(self);
     auto *cr = static_cast<cairo_t *>(context);
+    // The drawing area's own window is drawn by its own expose: the frames of
+    // the windows around it pass over it.
+    GdkWindow *own = gtk_widget_get_window(widget);
+    if (own && !gtk_cairo_should_draw_window(cr, own))
+        return FALSE;
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     KPLRect area{static_cast<int16_t>(y1), static_cast<int16_t>(x1), static_cast<int16_t>(y2),
@@ -171,16 +188,18 @@ int KPLWindow::OnDraw(GtkWidget *, void *context, void *self)
     view->BeginDrawing(area);
     view->Expose(&area);
     if (view->drawable && view->drawable->Width() > 0 && view->drawable->Height() > 0) {
-        if (!view->keepPixels) {
-            cairo_region_t *drawn = DrawnRegion(*view->drawable, view->fDrawing.back());
-            gdk_cairo_region(cr, drawn);
+        cairo_region_t *shown = ShownRegion(*view->drawable, view->fDrawing.back(), view->keepPixels);
+        if (KPLCanPutPixels(own)) {
+            KPLPutPixels(own, *view->drawable, shown);
+        } else {
+            gdk_cairo_region(cr, shown);
             cairo_clip(cr);
-            cairo_region_destroy(drawn);
+            cairo_surface_t *surface = SurfaceOf(*view->drawable);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+            cairo_surface_destroy(surface);
         }
-        cairo_surface_t *surface = SurfaceOf(*view->drawable);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_surface_destroy(surface);
+        cairo_region_destroy(shown);
     }
     view->EndDrawing();
     return TRUE;
@@ -196,12 +215,15 @@ void KPLWindow::Present(const KPLRect &r)
     if (!keepPixels)
         shown.Intersect(&fDrawing.back());
     const KPLRect a = WithinPixels(shown, *drawable);
-    const int x0 = a.left, y0 = a.top, x1 = a.right, y1 = a.bottom;
-    if (x0 >= x1 || y0 >= y1)
+    if (a.left >= a.right || a.top >= a.bottom)
         return;
-    cairo_rectangle_int_t rect{x0, y0, x1 - x0, y1 - y0};
-    cairo_region_t *region = keepPixels ? cairo_region_create_rectangle(&rect) : DrawnRegion(*drawable, a);
+    cairo_region_t *region = ShownRegion(*drawable, a, keepPixels);
     if (cairo_region_is_empty(region)) {
+        cairo_region_destroy(region);
+        return;
+    }
+    if (KPLCanPutPixels(target)) {
+        KPLPutPixels(target, *drawable, region);
         cairo_region_destroy(region);
         return;
     }

@@ -19,7 +19,10 @@ void KPLUseX11Backend();
 // screen holds the picture: the buffer serves one drawing at a time, only the
 // pixels Expose drew are put on the screen, and the buffer's memory goes back
 // to the system when drawing pauses for a moment (keepPixels keeps the whole
-// picture in the buffer instead, for tests that read it back).
+// picture in the buffer instead, for tests that read it back). The drawing
+// area has an X window of its own, drawn outside the toolkit's
+// double-buffered frames: the buffer's pixels are put onto it as they are
+// where its visual takes them (else they go through the toolkit's drawing).
 class KPLWindow : public KPLView {
 public:
     KPLWindow() = default;

@@ -161,6 +161,17 @@ void KPLWindow::BuildMainContent()
     g_signal_connect(eventBox, "realize", G_CALLBACK(KPLWindowEvents::Uncompressed), nullptr);
     GtkWidget *area = gtk_drawing_area_new();
     g_signal_connect(area, "realize", G_CALLBACK(KPLWindowEvents::Uncompressed), nullptr);
+    // The table is put straight onto a window of its own (see Present): the
+    // toolkit's double-buffered frames would first have the whole table drawn
+    // into a new window-sized image of theirs.
+    g_signal_connect(area, "realize", G_CALLBACK(+[](GtkWidget *widget, gpointer) {
+                         if (GdkWindow *own = gtk_widget_get_window(widget))
+                             gdk_window_ensure_native(own);
+                     }),
+                     nullptr);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_set_double_buffered(area, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     SetDrawingArea(area);
     gtk_widget_realize(window);
 }

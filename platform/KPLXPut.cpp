@@ -1,0 +1,68 @@
+// Kept apart: Xlib's headers define names (Expose, KeyPress, FocusIn) that
+// the framework's classes use.
+#include "KPLXPut.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+
+#include "KPLPixels.h"
+
+bool KPLCanPutPixels(GdkWindow *window)
+{
+    if (!window || !GDK_IS_X11_WINDOW(window) || !gdk_window_has_native(window))
+        return false;
+    // The buffer's pixels are 0x00RRGGBB words: only a 24-bit true-colour
+    // window of 32-bit pixels in this byte order takes them as they are.
+    GdkVisual *visual = gdk_window_get_visual(window);
+    Display *display = GDK_WINDOW_XDISPLAY(window);
+    if (!visual || gdk_visual_get_depth(visual) != 24 || gdk_visual_get_visual_type(visual) != GDK_VISUAL_TRUE_COLOR)
+        return false;
+    guint32 red = 0, green = 0, blue = 0;
+    gdk_visual_get_red_pixel_details(visual, &red, nullptr, nullptr);
+    gdk_visual_get_green_pixel_details(visual, &green, nullptr, nullptr);
+    gdk_visual_get_blue_pixel_details(visual, &blue, nullptr, nullptr);
+    if (red != 0xFF0000 || green != 0xFF00 || blue != 0xFF)
+        return false;
+    int formats = 0;
+    XPixmapFormatValues *list = XListPixmapFormats(display, &formats);
+    bool thirtyTwo = false;
+    for (int i = 0; i < formats; ++i)
+        if (list[i].depth == 24)
+            thirtyTwo = list[i].bits_per_pixel == 32;
+    if (list)
+        XFree(list);
+    return thirtyTwo && ImageByteOrder(display) == LSBFirst;
+}
+
+void KPLPutPixels(GdkWindow *window, KPLPixels &pixels, const cairo_region_t *region)
+{
+    Display *display = GDK_WINDOW_XDISPLAY(window);
+    const Window xid = GDK_WINDOW_XID(window);
+    XImage image{};
+    image.width = pixels.Width();
+    image.height = pixels.Height();
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char *>(pixels.Data());
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = pixels.Width() * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0xFF00;
+    image.blue_mask = 0xFF;
+    if (!XInitImage(&image))
+        return;
+    GC gc = DefaultGC(display, DefaultScreen(display));
+    const int count = cairo_region_num_rectangles(region);
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        XPutImage(display, xid, gc, &image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.width),
+                  static_cast<unsigned>(r.height));
+    }
+    XFlush(display);
+}
