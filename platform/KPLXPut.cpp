@@ -8,6 +8,12 @@
 
 #include "KPLPixels.h"
 
+#include <algorithm>
+
+namespace {
+constexpr int kMostBandBytes = 256 * 1024;
+}
+
 bool KPLCanPutPixels(GdkWindow *window)
 {
     if (!window || !GDK_IS_X11_WINDOW(window) || !gdk_window_has_native(window))
@@ -61,8 +67,12 @@ void KPLPutPixels(GdkWindow *window, KPLPixels &pixels, const cairo_region_t *re
     for (int i = 0; i < count; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
-        XPutImage(display, xid, gc, &image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.width),
-                  static_cast<unsigned>(r.height));
+        // In bands of rows: a window-sized request would have the library
+        // and the server each take a buffer of its size, page by page.
+        const int rows = std::max(1, kMostBandBytes / std::max(1, r.width * 4));
+        for (int y = r.y; y < r.y + r.height; y += rows)
+            XPutImage(display, xid, gc, &image, r.x, y, r.x, y, static_cast<unsigned>(r.width),
+                      static_cast<unsigned>(std::min(rows, r.y + r.height - y)));
     }
     XFlush(display);
 }
