@@ -12,12 +12,9 @@
 
 namespace {
 constexpr int kMostBandBytes = 256 * 1024;
-}
 
-bool KPLCanPutPixels(GdkWindow *window)
+bool TakesOurPixels(GdkWindow *window)
 {
-    if (!window || !GDK_IS_X11_WINDOW(window) || !gdk_window_has_native(window))
-        return false;
     // The buffer's pixels are 0x00RRGGBB words: only a 24-bit true-colour
     // window of 32-bit pixels in this byte order takes them as they are.
     GdkVisual *visual = gdk_window_get_visual(window);
@@ -39,6 +36,22 @@ bool KPLCanPutPixels(GdkWindow *window)
     if (list)
         XFree(list);
     return thirtyTwo && ImageByteOrder(display) == LSBFirst;
+}
+} // namespace
+
+bool KPLCanPutPixels(GdkWindow *window)
+{
+    if (!window || !GDK_IS_X11_WINDOW(window) || !gdk_window_has_native(window))
+        return false;
+    // Asked at every copy to the screen (each frame of a flight); a window's
+    // visual never changes, so it is looked at once per window.
+    static const char *const kAnswer = "kpl-takes-our-pixels";
+    gpointer answer = g_object_get_data(G_OBJECT(window), kAnswer);
+    if (!answer) {
+        answer = GINT_TO_POINTER(TakesOurPixels(window) ? 1 : 2);
+        g_object_set_data(G_OBJECT(window), kAnswer, answer);
+    }
+    return GPOINTER_TO_INT(answer) == 1;
 }
 
 void KPLPutPixels(GdkWindow *window, KPLPixels &pixels, const cairo_region_t *region)
