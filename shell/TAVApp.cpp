@@ -431,6 +431,9 @@ int FinishInit(void *)
 
     if (gTheWindow)
         gTheWindow->ConnectInput(gTAVMenu.GetMenuBar());
+    // The first deal's playable cards and buttons are shown now, not at the
+    // next tick up to 50 ms later.
+    GtkIdle(nullptr);
     return 0;
 }
 

@@ -32,6 +32,17 @@ std::vector<int> LayoutFromSeed(uint32_t seed)
 
 class StartAGameTest : public ProgramTest {};
 
+// The first deal is not left plain until the next tick: its playable cards
+// are lit when the start-up's last step returns.
+TEST_F(StartAGameTest, TheFirstDealShowsItsPlayableCardsAtOnce)
+{
+    gShowPlayableCards = 1;
+    FinishInit(nullptr);
+    ASSERT_NE(gGame, nullptr);
+    EXPECT_EQ(gGameChoice, kKlondike) << "a new player's first deal";
+    EXPECT_EQ(gTheCardList.GetHiliteNumber(), CCardList::kAllMoves);
+}
+
 TEST_F(StartAGameTest, GameChoiceSelectsTheRuleClassAndUnknownGamesPlayKlondike)
 {
     struct Case {
