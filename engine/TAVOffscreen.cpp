@@ -48,15 +48,28 @@ void TAVOffscreen::CopyFrom(KPLView *from, KPLRect src, KPLRect dst, int16_t mod
         Draw(offView->image, mode, &src, &dst);
 }
 
-// The view's mask, or the whole view when it has none: a view without a mask
-// draws everywhere.
-static void MaskOrWholeView(KPLView *view, KPLRegion *out)
+// The view's mask, or the whole view when it has none (a view without a mask
+// draws everywhere), kept to the rectangle that is drawn through it: a region
+// of the whole view would be made and filled for every ring and grey card.
+static void MaskOrWholeViewWithin(KPLView *view, const KPLRect &drawn, KPLRegion *out)
 {
     KPLRegion *mask = view->GetMask();
-    if (mask && !mask->IsEmpty())
-        out->Set(mask);
-    else
-        out->Set(&view->bounds);
+    if (mask && !mask->IsEmpty()) {
+        out->Set(&drawn);
+        out->Intersect(mask);
+    } else {
+        KPLRect within = drawn;
+        within.Intersect(&view->bounds);
+        out->Set(&within);
+    }
+}
+
+// Where the region above starts when it is not kept to a rectangle.
+static KPLPoint MaskOrWholeViewOrigin(KPLView *view)
+{
+    KPLRegion *mask = view->GetMask();
+    const KPLRect &whole = mask && !mask->IsEmpty() ? mask->bounds : view->bounds;
+    return KPLPoint{whole.top, whole.left};
 }
 
 void TAVOffscreen::SetUpCardClip(const KPLRect &dst)
@@ -72,7 +85,7 @@ void TAVOffscreen::SetUpCardClip(const KPLRect &dst)
 
 void TAVOffscreen::SetUpRing(KPLRegion *ring, const KPLRect &r)
 {
-    MaskOrWholeView(this, ring);
+    MaskOrWholeViewWithin(this, r, ring);
     KPLRect inner{static_cast<int16_t>(r.top + 4), static_cast<int16_t>(r.left + 4), static_cast<int16_t>(r.bottom - 4),
                   static_cast<int16_t>(r.right - 4)};
     KPLRegion hole;
@@ -189,7 +202,8 @@ void TAVOffscreen::DrawScoreRing()
     if (gScoreIndentationOffView)
         gScoreIndentationOffView->GetSourceRect(&gSrcRect);
     SetBlend(kRingBlend);
-    CopyFrom(gScoreIndentationOffView, gSrcRect, gDestRect, 5);
+    if (!ring.IsEmpty()) // an empty region would not clip at all
+        CopyFrom(gScoreIndentationOffView, gSrcRect, gDestRect, 5);
     PopMask();
 }
 
@@ -218,7 +232,8 @@ void TAVOffscreen::DrawPileRing()
     SetUpRing(&ring, gDestRect);
     PushMask(&ring);
     SetBlend(kRingBlend);
-    CopyFrom(gPileOffView, gSrcRect, gDestRect, 5);
+    if (!ring.IsEmpty()) // an empty region would not clip at all
+        CopyFrom(gPileOffView, gSrcRect, gDestRect, 5);
     PopMask();
 }
 
@@ -227,10 +242,13 @@ void TAVOffscreen::GreyCard()
     gDestRect = {static_cast<int16_t>(gDestRect.top + 4), static_cast<int16_t>(gDestRect.left + 4),
                  static_cast<int16_t>(gDestRect.bottom - 4), static_cast<int16_t>(gDestRect.right - 4)};
     KPLRegion grey;
-    MaskOrWholeView(this, &grey);
-    grey.Stipple();
+    MaskOrWholeViewWithin(this, gDestRect, &grey);
+    // The checks line up as they would over the whole view.
+    const KPLPoint origin = MaskOrWholeViewOrigin(this);
+    grey.Stipple(origin.h, origin.v);
     PushMask(&grey);
-    CopyFrom(gCardsOffView, gSrcRect, gDestRect, 5);
+    if (!grey.IsEmpty())
+        CopyFrom(gCardsOffView, gSrcRect, gDestRect, 5);
     PopMask();
 }
 

@@ -102,7 +102,7 @@ void KPLBitmap::Combine(const KPLBitmap &src, int sx, int sy, int dx, int dy, in
     }
 }
 
-void KPLBitmap::Stipple(int w, int h)
+void KPLBitmap::Stipple(int w, int h, int phase)
 {
     w = std::min(w, width_);
     h = std::min(h, height_);
@@ -111,7 +111,7 @@ void KPLBitmap::Stipple(int w, int h)
     constexpr uint64_t kEvenBits = 0x5555555555555555ull;
     for (int y = 0; y < h; ++y) {
         uint64_t *words = Row(y);
-        uint64_t clear = (y & 1) ? ~kEvenBits : kEvenBits; // x + y even
+        uint64_t clear = ((y + phase) & 1) ? ~kEvenBits : kEvenBits; // x + y + phase even
         for (int k = 0; k <= (w - 1) >> 6; ++k) {
             uint64_t m = BitRange(0, std::min(w - k * 64, 64)) & clear;
             words[k] &= ~m;

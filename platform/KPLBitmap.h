@@ -28,8 +28,8 @@ public:
     // outside either bitmap are left alone.
     void Combine(const KPLBitmap &src, int sx, int sy, int dx, int dy, int w, int h, Op op);
 
-    // Clears every bit whose x + y is even within (0, 0, w, h).
-    void Stipple(int w, int h);
+    // Clears every bit whose x + y + phase is even within (0, 0, w, h).
+    void Stipple(int w, int h, int phase = 0);
 
     // 64 bits of row y starting at bit x (bits outside the bitmap read 0).
     uint64_t Fetch64(int x, int y) const;

@@ -195,9 +195,14 @@ void KPLRegion::Subtract(const KPLRegion *b)
 
 void KPLRegion::Stipple()
 {
+    Stipple(bounds.left, bounds.top);
+}
+
+void KPLRegion::Stipple(int16_t originH, int16_t originV)
+{
     if (!bitmap_)
         return;
-    Writable().Stipple(bounds.Width(), bounds.Height());
+    Writable().Stipple(bounds.Width(), bounds.Height(), (bounds.left - originH + bounds.top - originV) & 1);
 }
 
 bool KPLRegion::Contains(int h, int v) const

@@ -35,7 +35,10 @@ public:
     // Into dest, or into this region when dest is null.
     void Intersect(const KPLRegion *other, KPLRegion *dest = nullptr);
     void Subtract(const KPLRegion *other);
+    // Clears every other pixel, those whose distance from the top left of
+    // the bounds (h + v) is even; or from the given origin.
     void Stipple();
+    void Stipple(int16_t originH, int16_t originV);
     void Xor(const KPLRegion *); // unsupported: ends the program
 
     // Whether the point (h, v) is in the region.

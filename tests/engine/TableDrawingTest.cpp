@@ -171,6 +171,50 @@ TEST_F(TableDrawing, GreyedCardIsTheFaceShrunkByFourThroughACheckerboard)
     }
 }
 
+// Under a mask, rings and greyed cards draw only inside it, the checks of a
+// greyed card starting from the mask's corner: nothing at all where the mask
+// leaves nothing of the card.
+TEST_F(TableDrawing, RingsAndGreyedCardsKeepToTheMask)
+{
+    const KPLRect mask{101, 200, 300, 400}; // its corner's x + y is odd
+    PaintOffscreen({0, 0, 400, 636}, kRed);
+    gNewMask.Set(&mask);
+    gDrawingMode = 34;
+    gOffscreen1->Draw();
+    const auto inMask = [&](int x, int y) { return x >= 200 && x < 400 && y >= 101 && y < 300; };
+
+    const KPLRect card{80, 221, 148, 269}; // across the mask's top, at an odd distance from its corner
+    DrawGreyedOutCard(1, 4, &card, 1);
+    const uint32_t face = FaceColour(0, 4, 1);
+    for (int y = card.top; y < card.bottom; ++y) {
+        for (int x = card.left; x < card.right; ++x) {
+            const bool inner = x >= 228 && x < 262 && y >= 87 && y < 141;
+            if (!inMask(x, y) || (x - 200 + y - 101) % 2 == 0)
+                ASSERT_EQ(At(x, y), kRed) << "(" << x << ", " << y << ")";
+            else if (inner)
+                ASSERT_EQ(At(x, y), face) << "(" << x << ", " << y << ")";
+        }
+    }
+
+    struct Case {
+        const char *what;
+        KPLRect r;
+    } cases[] = {{"across the mask's edge", {150, 180, 218, 228}}, {"outside the mask", {10, 10, 56, 100}}};
+    for (const Case &c : cases) {
+        gSrcRect = {0, 0, 68, 48};
+        gDestRect = c.r;
+        gDrawingMode = 30;
+        gOffscreen1->Draw();
+        for (int y = c.r.top; y < c.r.bottom; ++y) {
+            for (int x = c.r.left; x < c.r.right; ++x) {
+                const bool border = x < c.r.left + 4 || x >= c.r.right - 4 || y < c.r.top + 4 || y >= c.r.bottom - 4;
+                ASSERT_EQ(At(x, y), border && inMask(x, y) ? kEmblem : kRed)
+                    << c.what << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 TEST_F(TableDrawing, SquaredPilesShowSideBottomEdgeAndTopCard)
 {
     // Slot 1 at (100, 50); slot n steps 1 up and right every fifth card.
