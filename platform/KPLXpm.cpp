@@ -281,6 +281,39 @@ bool PaintPixels(int w, int h, const std::vector<Swatch> &swatches, IndexOf inde
 // time; anything else is left to the library.
 enum class Plain { kNotPlain, kRead, kFailed };
 
+// The colour at each key: a character, or two as one number. The table of
+// two-character keys is 256 KB: it is kept for the thread and only the
+// entries a picture used are cleared after it, since filling it afresh cost
+// more than decoding a button's picture.
+class KeyTable {
+public:
+    explicit KeyTable(unsigned chars) : table_(Table(chars)) {}
+    ~KeyTable()
+    {
+        for (size_t k : used_)
+            table_[k] = -1;
+    }
+    KeyTable(const KeyTable &) = delete;
+    KeyTable &operator=(const KeyTable &) = delete;
+
+    int32_t operator[](size_t k) const { return table_[k]; }
+    void Set(size_t k, int32_t colour)
+    {
+        table_[k] = colour;
+        used_.push_back(k);
+    }
+
+private:
+    static std::vector<int32_t> &Table(unsigned chars)
+    {
+        thread_local std::vector<int32_t> one(256, -1), two(65536, -1);
+        return chars == 1 ? one : two;
+    }
+
+    std::vector<int32_t> &table_;
+    std::vector<size_t> used_;
+};
+
 class PlainXpm {
 public:
     explicit PlainXpm(const std::string &text) : at_(text.c_str()), end_(text.c_str() + text.size()) {}
@@ -291,8 +324,7 @@ public:
         if (!Header() || !Number(&w) || !Number(&h) || !Number(&colours) || !Number(&chars) || !Close() ||
             w == 0 || h == 0 || colours == 0 || (chars != 1 && chars != 2))
             return Plain::kNotPlain;
-        // The colour at each key: a character, or two as one number.
-        std::vector<int32_t> key(chars == 1 ? 256 : 65536, -1);
+        KeyTable key(chars);
         std::vector<Swatch> swatches;
         std::vector<std::string> unknown;
         swatches.reserve(colours);
@@ -309,7 +341,7 @@ public:
             SkipBlanks();
             if (!Close())
                 return Plain::kNotPlain;
-            key[k] = static_cast<int32_t>(i);
+            key.Set(k, static_cast<int32_t>(i));
             swatches.push_back(SwatchOf(spec.c_str(), &unknown));
         }
         // Every row is checked before any memory is taken for the pixels.

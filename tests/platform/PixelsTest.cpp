@@ -463,7 +463,12 @@ TEST(Xpm, PlainAndLibraryReadsAgree)
         {"two characters a pixel, blanks among them",
          head + "3 2 3 2\",\n\"   \tc #15171C\",\n\"! \tc #FFFFFF\",\n\" ! c None\",\n"
                 "\"   ! !\",\n\" !!   \"};\n", true},
+        // The keys of the picture before are not this one's.
+        {"two characters: a key only the picture before gave",
+         head + "2 1 3 2\",\n\"ab c #15171C\",\n\"cd c #FFFFFF\",\n\"ef c #00FF00\",\n\"ab !\"};\n", false},
         {"carriage returns", head + "2 1 2 1\",\r\n\"a c #010203\",\r\n\"b c None\",\r\n\"ab\"\r\n};\r\n", true},
+        {"one character: a key only the picture before gave", head + "2 1 2 1\",\n\"x c #FF0000\",\n\"y c #00FF00\",\n\"xb\"\n};\n",
+         false},
         {"a key word for a value", head + "2 1 2 1\",\n\"a c m\",\n\"b c #FFFFFF\",\n\"ab\"\n};\n", true},
         {"a name with a blank", head + "2 1 2 1\",\n\"a c Dark Green\",\n\"b c #FFFFFF\",\n\"ab\"\n};\n", true},
         {"a grey level beside the colour", head + "2 1 2 1\",\n\"a c #FF0000 m white\",\n\"b c None\",\n\"ab\"\n};\n",
