@@ -139,12 +139,16 @@ void KPLView::PopMask()
 
 void KPLView::SetMask(const KPLRect *r)
 {
+    // The clip lets go of the mask's bits first, so they are rewritten where
+    // they are rather than in a new bitmap of the mask's size.
+    gc.clip = KPLClip{};
     currentMask->Set(r);
     ClipToCurrent();
 }
 
 void KPLView::SetMask(const KPLRegion *region)
 {
+    gc.clip = KPLClip{};
     currentMask->Set(region);
     ClipTo(region);
 }
