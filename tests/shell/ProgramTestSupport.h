@@ -100,6 +100,8 @@ protected:
         ASSERT_TRUE(InitializeDB(TAV_FIXTURE_DIR "/shell/TAV.txt"));
         ResetWorld();
         InstallShellHooks();
+        // The preferences' tests leave the engine's records unconnected.
+        ConnectEngineRecords();
         gTheWindow = nullptr;
         gWindowSize = 4;
         SetWindowSizeGlobals();
@@ -120,6 +122,9 @@ protected:
         gShowStatsAfterGame = 0;
         gTheCardList.fKey = ' ';
         FixGameMenu();
+        // A disabled item keeps its mark: the sound item, marked while the
+        // sound tests had a mixer, starts unmarked as it does without one.
+        gTAVMenu.SetChecked(204, false);
         gTAVMenu.FixOptionsMenu();
     }
 
