@@ -51,25 +51,19 @@ void TAVOffscreen::CopyFrom(KPLView *from, KPLRect src, KPLRect dst, int16_t mod
 // The view's mask, or the whole view when it has none (a view without a mask
 // draws everywhere), kept to the rectangle that is drawn through it: a region
 // of the whole view would be made and filled for every ring and grey card.
-static void MaskOrWholeViewWithin(KPLView *view, const KPLRect &drawn, KPLRegion *out)
+// Returns where the mask or the view starts.
+static KPLPoint MaskOrWholeViewWithin(KPLView *view, const KPLRect &drawn, KPLRegion *out)
 {
     KPLRegion *mask = view->GetMask();
     if (mask && !mask->IsEmpty()) {
         out->Set(&drawn);
         out->Intersect(mask);
-    } else {
-        KPLRect within = drawn;
-        within.Intersect(&view->bounds);
-        out->Set(&within);
+        return KPLPoint{mask->bounds.top, mask->bounds.left};
     }
-}
-
-// Where the region above starts when it is not kept to a rectangle.
-static KPLPoint MaskOrWholeViewOrigin(KPLView *view)
-{
-    KPLRegion *mask = view->GetMask();
-    const KPLRect &whole = mask && !mask->IsEmpty() ? mask->bounds : view->bounds;
-    return KPLPoint{whole.top, whole.left};
+    KPLRect within = drawn;
+    within.Intersect(&view->bounds);
+    out->Set(&within);
+    return KPLPoint{view->bounds.top, view->bounds.left};
 }
 
 void TAVOffscreen::SetUpCardClip(const KPLRect &dst)
@@ -198,13 +192,10 @@ void TAVOffscreen::DrawScoreRing()
 {
     KPLRegion ring;
     SetUpRing(&ring, gDestRect);
-    PushMask(&ring);
     if (gScoreIndentationOffView)
         gScoreIndentationOffView->GetSourceRect(&gSrcRect);
     SetBlend(kRingBlend);
-    if (!ring.IsEmpty()) // an empty region would not clip at all
-        CopyFrom(gScoreIndentationOffView, gSrcRect, gDestRect, 5);
-    PopMask();
+    CopyThrough(ring, gScoreIndentationOffView);
 }
 
 void TAVOffscreen::EraseCard()
@@ -230,11 +221,8 @@ void TAVOffscreen::DrawPileRing()
 {
     KPLRegion ring;
     SetUpRing(&ring, gDestRect);
-    PushMask(&ring);
     SetBlend(kRingBlend);
-    if (!ring.IsEmpty()) // an empty region would not clip at all
-        CopyFrom(gPileOffView, gSrcRect, gDestRect, 5);
-    PopMask();
+    CopyThrough(ring, gPileOffView);
 }
 
 void TAVOffscreen::GreyCard()
@@ -242,13 +230,17 @@ void TAVOffscreen::GreyCard()
     gDestRect = {static_cast<int16_t>(gDestRect.top + 4), static_cast<int16_t>(gDestRect.left + 4),
                  static_cast<int16_t>(gDestRect.bottom - 4), static_cast<int16_t>(gDestRect.right - 4)};
     KPLRegion grey;
-    MaskOrWholeViewWithin(this, gDestRect, &grey);
+    const KPLPoint origin = MaskOrWholeViewWithin(this, gDestRect, &grey);
     // The checks line up as they would over the whole view.
-    const KPLPoint origin = MaskOrWholeViewOrigin(this);
     grey.Stipple(origin.h, origin.v);
-    PushMask(&grey);
-    if (!grey.IsEmpty())
-        CopyFrom(gCardsOffView, gSrcRect, gDestRect, 5);
+    CopyThrough(grey, gCardsOffView);
+}
+
+void TAVOffscreen::CopyThrough(KPLRegion &region, KPLView *from)
+{
+    PushMask(&region);
+    if (!region.IsEmpty()) // an empty region would not clip at all
+        CopyFrom(from, gSrcRect, gDestRect, 5);
     PopMask();
 }
 

@@ -26,8 +26,11 @@ protected:
     void CopyFrom(KPLView *from, KPLRect src, KPLRect dst, int16_t mode = 1);
     // The card's rounded shape at dst within the current mask, into the card clip.
     void SetUpCardClip(const KPLRect &dst);
-    // Everything of the current mask except r inset by 4: a 4-pixel border.
+    // The current mask within r, except r inset by 4: a 4-pixel border.
     void SetUpRing(KPLRegion *ring, const KPLRect &r);
+    // Copies gSrcRect of from to gDestRect (mode 5) through the region;
+    // nothing where the region is empty.
+    void CopyThrough(KPLRegion &region, KPLView *from);
     // A picture resource centred in gDestRect at its natural size; gDestRect
     // becomes the rectangle it took.
     void DrawCentredPicture(int16_t mode);

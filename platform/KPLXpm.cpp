@@ -306,8 +306,12 @@ public:
 private:
     static std::vector<int32_t> &Table(unsigned chars)
     {
-        thread_local std::vector<int32_t> one(256, -1), two(65536, -1);
-        return chars == 1 ? one : two;
+        if (chars == 1) {
+            thread_local std::vector<int32_t> one(256, -1);
+            return one;
+        }
+        thread_local std::vector<int32_t> two(65536, -1);
+        return two;
     }
 
     std::vector<int32_t> &table_;

@@ -189,10 +189,11 @@ TEST_F(TableDrawing, RingsAndGreyedCardsKeepToTheMask)
     for (int y = card.top; y < card.bottom; ++y) {
         for (int x = card.left; x < card.right; ++x) {
             const bool inner = x >= 228 && x < 262 && y >= 87 && y < 141;
-            if (!inMask(x, y) || (x - 200 + y - 101) % 2 == 0)
+            if (!inMask(x, y) || (x - 200 + y - 101) % 2 == 0) {
                 ASSERT_EQ(At(x, y), kRed) << "(" << x << ", " << y << ")";
-            else if (inner)
+            } else if (inner) {
                 ASSERT_EQ(At(x, y), face) << "(" << x << ", " << y << ")";
+            }
         }
     }
 
