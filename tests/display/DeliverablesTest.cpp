@@ -22,7 +22,6 @@ namespace {
 using namespace programdriver;
 using namespace std::chrono_literals;
 
-const auto kHasCards = [](const TableLook &look) { return look.white > 0.03; };
 // The small screen's table height.
 constexpr int kTable = 500;
 
@@ -65,7 +64,7 @@ protected:
         auto program = std::make_unique<Program>(server->Name(), dir.Home(), data, command);
         EXPECT_TRUE(program->WaitForWindow()) << "the window of " << command.file << " did not come up";
         TableLook dealt;
-        EXPECT_TRUE(program->WaitForTable(kTable, kHasCards, &dealt)) << dealt;
+        EXPECT_TRUE(program->WaitForTable(kTable, HasCards, &dealt)) << dealt;
         return program;
     }
     std::unique_ptr<Program> StartDealt(const std::string &program)
@@ -133,10 +132,10 @@ TEST_P(Deliverable, TheStoreItWritesIsReadByTheOther)
         ASSERT_TRUE(writer->HasWindow());
         // A new deal, so that the saved deal is not the first one.
         TableLook first;
-        ASSERT_TRUE(writer->WaitForTable(kTable, kHasCards, &first));
+        ASSERT_TRUE(writer->WaitForTable(kTable, HasCards, &first));
         writer->Menu("Down Return");
         ASSERT_TRUE(writer->WaitForStillTable(
-            kTable, [&](const TableLook &l) { return l.pixels != first.pixels && kHasCards(l); }, &written));
+            kTable, [&](const TableLook &l) { return l.pixels != first.pixels && HasCards(l); }, &written));
         deal = programdriver::ParseLayout(writer->LayoutText());
         ASSERT_TRUE(deal.Valid());
         Quit(*writer);
@@ -234,7 +233,7 @@ TEST_F(StaticProgramRun, OpensNoSharedObjectFromStartToQuit)
     Program program(server->Name(), dir.Home(), dir.Data(), Traced(trace, TAV_BIN_DIR "/tav-static"));
     ASSERT_TRUE(program.WaitForWindow());
     TableLook dealt;
-    EXPECT_TRUE(program.WaitForTable(kTable, kHasCards, &dealt));
+    EXPECT_TRUE(program.WaitForTable(kTable, HasCards, &dealt));
     program.Xdotool(program.At(50, 50) + " click 1");
     WindowId stats = 0;
     EXPECT_TRUE(WaitFor([&] { return (stats = program.WindowTitled("statistics for")) != 0; }, 10s));
@@ -258,7 +257,7 @@ TEST_F(StaticProgramRun, ACrashReportsTheStackBackToMain)
     Program run(server->Name(), dir.Home(), dir.Data(), Command{program, {program}, {}, output});
     ASSERT_TRUE(run.WaitForWindow());
     TableLook dealt;
-    ASSERT_TRUE(run.WaitForTable(kTable, kHasCards, &dealt));
+    ASSERT_TRUE(run.WaitForTable(kTable, HasCards, &dealt));
     kill(run.Pid(), SIGSEGV);
     ASSERT_EQ(run.WaitForExit(15s), std::optional<int>(255));
 

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 void ExpectCardsOnTheTable(const TableLook &look, bool backsShown)
 {
     EXPECT_GT(look.green, 0.40);
-    EXPECT_GT(look.white, 0.03);
+    EXPECT_TRUE(HasCards(look)) << look;
     if (backsShown) {
         EXPECT_GT(look.red, 0.005);
     }
@@ -58,9 +58,8 @@ TEST_P(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     EXPECT_GT(a.height, 740);
     EXPECT_LT(a.height, 800);
 
-    const auto hasCards = [](const TableLook &look) { return look.white > 0.03; };
     TableLook dealt;
-    ASSERT_TRUE(program.WaitForTable(740, hasCards, &dealt));
+    ASSERT_TRUE(program.WaitForTable(740, HasCards, &dealt));
     ExpectCardsOnTheTable(dealt, true);
 
     // File, New Deal: other cards. (No card was moved, so nothing is asked.)
@@ -68,7 +67,7 @@ TEST_P(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     const TableLook before = dealt;
     program.Menu("Down Return");
     EXPECT_TRUE(program.WaitForTable(
-        740, [&](const TableLook &l) { return l.pixels != before.pixels && hasCards(l); }, &now));
+        740, [&](const TableLook &l) { return l.pixels != before.pixels && HasCards(l); }, &now));
     ExpectCardsOnTheTable(now, true);
     EXPECT_NE(program.Title().find("deal of Klondike"), std::string::npos);
 
@@ -78,7 +77,7 @@ TEST_P(GameProgram, DealsAtTheScreensSizeAndAnswersKeysAndMenus)
     EXPECT_TRUE(WaitFor([&] { return program.Title().find("deal of FreeCell") != std::string::npos; }, 5s))
         << program.Title();
     EXPECT_TRUE(program.WaitForTable(
-        740, [&](const TableLook &l) { return l.pixels != klondike.pixels && hasCards(l); }, &now))
+        740, [&](const TableLook &l) { return l.pixels != klondike.pixels && HasCards(l); }, &now))
         << now;
     ExpectCardsOnTheTable(now, false);
 
@@ -107,7 +106,7 @@ TEST_P(GameProgram, SmallScreenTakesTheSizeThatFitsAndTheCloseBoxEndsIt)
     EXPECT_GT(a.height, 500);
     EXPECT_LE(a.height, 600);
     TableLook dealt;
-    ASSERT_TRUE(program.WaitForTable(500, [](const TableLook &l) { return l.white > 0.03; }, &dealt));
+    ASSERT_TRUE(program.WaitForTable(500, HasCards, &dealt));
     ExpectCardsOnTheTable(dealt, true);
 
     program.PressCloseBox();
@@ -119,7 +118,7 @@ TEST_P(GameProgram, TheCloseBoxEndsItWhileADialogIsOpen)
     ASSERT_TRUE(Start(800, 600));
     Program &program = *started;
     TableLook dealt;
-    ASSERT_TRUE(program.WaitForTable(500, [](const TableLook &l) { return l.white > 0.03; }, &dealt));
+    ASSERT_TRUE(program.WaitForTable(500, HasCards, &dealt));
     // A press on the score box (top left under the menu bar): the statistics.
     program.Xdotool(program.At(50, 52) + " click 1");
     ASSERT_TRUE(WaitFor([&] { return program.WindowNamed("Sample Player's statistics for Klondike") != 0; }, 10s));
@@ -155,7 +154,7 @@ TEST_P(GameProgram, TheCloseBoxKeepsWhereTheWindowWasAndQuitDoesNot)
         ASSERT_TRUE(started->WaitForWindow());
         Program &program = *started;
         TableLook dealt;
-        ASSERT_TRUE(program.WaitForTable(740, [](const TableLook &l) { return l.white > 0.03; }, &dealt));
+        ASSERT_TRUE(program.WaitForTable(740, HasCards, &dealt));
         program.Xdotool("windowmove " + std::to_string(program.MainWindow()) + " " + std::to_string(c.x) + " " +
                         std::to_string(c.y));
         ASSERT_TRUE(WaitFor([&] {

@@ -83,7 +83,7 @@ TEST_P(PlayerDialogs, PreferencesResizeTheWindowAtOnceCancelReturnsItOkKeepsIt)
     ASSERT_TRUE(TableOfWidth(1000));
     EXPECT_EQ(program->Attributes().height, menuBar + 625);
     TableLook table;
-    EXPECT_TRUE(program->WaitForTable(625, [](const TableLook &l) { return l.green > 0.3 && l.white > 0.02; }, &table))
+    EXPECT_TRUE(program->WaitForTable(625, [](const TableLook &l) { return l.green > 0.3 && l.faces > 0.02; }, &table))
         << "the table is drawn again at the new size: " << table;
     program->Xdotool("key Escape");
     EXPECT_TRUE(program->WindowGone(kPreferencesTitle));

@@ -66,7 +66,7 @@ protected:
     static bool Dealt(Program &program)
     {
         TableLook dealt;
-        return program.WaitForTable(400, [](const TableLook &look) { return look.white > 0.03; }, &dealt);
+        return program.WaitForTable(400, HasCards, &dealt);
     }
 };
 
@@ -76,7 +76,7 @@ TEST_P(ProgramSound, TheFirstDealIsHeard)
     Program program(server->Name(), dir, GetParam(), {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", heard}});
     ASSERT_TRUE(program.WaitForWindow());
     TableLook dealt;
-    ASSERT_TRUE(program.WaitForTable(400, [](const TableLook &look) { return look.white > 0.03; }, &dealt));
+    ASSERT_TRUE(program.WaitForTable(400, HasCards, &dealt));
     // A second of output is more than the shuffle and the greeting need.
     ASSERT_TRUE(WaitFor([&] { return fs::exists(heard) && fs::file_size(heard) > 22050 * 4; }, 10s))
         << "the program wrote no sound output";

@@ -129,7 +129,7 @@ TEST_P(SavedWorld, DealAndUndoHistoryOutliveARestart)
     // the deal kept at the next exit.
     auto third = Start();
     TableLook shown, undone;
-    ASSERT_TRUE(third->WaitForTable(kTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
+    ASSERT_TRUE(third->WaitForTable(kTableHeight, HasCards, &shown));
     third->Menu("Right Down Return");
     EXPECT_TRUE(third->WaitForTable(
         kTableHeight, [&](const TableLook &l) { return l.pixels != shown.pixels; }, &undone));
@@ -154,7 +154,6 @@ std::pair<int, int> StoredHistory(const Store &store)
 // and its undo history are there at the next start.
 TEST_P(SavedWorld, EndSignalsSaveTheDealAndItsHistoryAsQuitDoes)
 {
-    const auto dealt = [](const TableLook &l) { return l.white > 0.03; };
     auto program = Start();
     const std::string path = StorePath(dir.Home());
     std::vector<int> atSignal;
@@ -162,7 +161,7 @@ TEST_P(SavedWorld, EndSignalsSaveTheDealAndItsHistoryAsQuitDoes)
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         TableLook shown, undone;
-        ASSERT_TRUE(program->WaitForTable(kTableHeight, dealt, &shown));
+        ASSERT_TRUE(program->WaitForTable(kTableHeight, HasCards, &shown));
         const Store started = ReadStore(path);
         const std::vector<int> atStart = SavedCards(started);
         if (!atSignal.empty()) {
@@ -189,7 +188,7 @@ TEST_P(SavedWorld, EndSignalsSaveTheDealAndItsHistoryAsQuitDoes)
         program = Start();
     }
     TableLook shown;
-    ASSERT_TRUE(program->WaitForTable(kTableHeight, dealt, &shown));
+    ASSERT_TRUE(program->WaitForTable(kTableHeight, HasCards, &shown));
     Quit(*program);
     EXPECT_EQ(SavedCards(ReadStore(path)), atSignal);
     EXPECT_EQ(StoredHistory(ReadStore(path)), historyAtSignal);
@@ -250,7 +249,7 @@ TEST_P(SavedWorld, ADamagedSavedDealIsToldAndANewOneDealt)
     Program program(server->Name(), dir, GetParam());
     ASSERT_TRUE(ErrorToldBeforeTheTable(program));
     TableLook shown;
-    EXPECT_TRUE(program.WaitForTable(kTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
+    EXPECT_TRUE(program.WaitForTable(kTableHeight, HasCards, &shown));
     Quit(program);
 
     const std::vector<int> dealt = SavedCards(ReadStore(path));

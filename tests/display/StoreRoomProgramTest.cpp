@@ -53,7 +53,7 @@ protected:
         TableLook after;
         program.Menu("Down Return");
         EXPECT_TRUE(program.WaitForTable(
-            kSmallScreenTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels && l.white > 0.03; }, &after));
+            kSmallScreenTableHeight, [&](const TableLook &l) { return l.pixels != before.pixels && HasCards(l); }, &after));
     }
     static void Quit(Program &program)
     {
@@ -170,7 +170,7 @@ TEST_P(StoreRoom, DealsOnASmallDiskKeepTheLastOne)
 
     auto again = Start(disk.Limited(Plain()));
     TableLook shown;
-    EXPECT_TRUE(again->WaitForTable(kSmallScreenTableHeight, [](const TableLook &l) { return l.white > 0.03; }, &shown));
+    EXPECT_TRUE(again->WaitForTable(kSmallScreenTableHeight, HasCards, &shown));
     const TableLayout restored = ParseLayout(again->LayoutText());
     EXPECT_EQ(restored.seed, left.seed);
     EXPECT_EQ(restored.piles, left.piles);

@@ -505,7 +505,11 @@ TEST_F(Preferences, AFullDiskIsToldOnceAndTheLastGoodSaveIsKept)
 
 TEST_F(Preferences, FindUnusedKeyStopsWhenTheStoreCannotAnswer)
 {
-    // No store at all: no id, one message however often it is asked.
+    // The store lost after the start: no id, one message however often it
+    // is asked.
+    GetPreferences();
+    ASSERT_TRUE(messages_.empty());
+    gDatabaseFile.Close();
     EXPECT_EQ(FindUnusedKey(kPlyr), -1);
     EXPECT_EQ(FindUnusedKey(kSave), -1);
     CPlayer player;

@@ -2,6 +2,9 @@
 // make, kept out of the headers they include.
 #include "ProgramDriver.h"
 
+#include <cstdlib>
+
+#include "CardTints.h"
 #include "XConnection.h"
 
 namespace programdriver {
@@ -11,6 +14,17 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
+
+// The paper of a highlighted card: white multiplied by one of the tints.
+bool IsHighlightedFace(const Rgb &c)
+{
+    for (const uint32_t tint : {art::kLightHighlightTint, art::kStrongHighlightTint}) {
+        const Rgb t{static_cast<int>(tint >> 16), static_cast<int>((tint >> 8) & 255), static_cast<int>(tint & 255)};
+        if (std::abs(c.r - t.r) <= 8 && std::abs(c.g - t.g) <= 8 && std::abs(c.b - t.b) <= 8)
+            return true;
+    }
+    return false;
+}
 
 // The look once two taken `pause` apart agree and `wanted` holds; the last
 // look taken when that does not come within `limit`.
@@ -241,7 +255,7 @@ TableLook Program::Table(int height)
     XImage *image = XGetImage(D(x_), window_, 0, top, a.width, height, AllPlanes, ZPixmap);
     if (!image)
         return look;
-    long green = 0, white = 0, red = 0;
+    long green = 0, faces = 0, red = 0;
     const bool direct = image->bits_per_pixel == 32;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < a.width; ++x) {
@@ -254,15 +268,15 @@ TableLook Program::Table(int height)
                         static_cast<int>(p & 255)};
             if (c.g > c.r + 20 && c.g > c.b + 10)
                 ++green;
-            else if (c.r > 235 && c.g > 235 && c.b > 235)
-                ++white;
+            else if ((c.r > 235 && c.g > 235 && c.b > 235) || IsHighlightedFace(c))
+                ++faces;
             else if (c.r > 150 && c.g < 100 && c.b < 120)
                 ++red;
         }
     XDestroyImage(image);
     const double total = static_cast<double>(a.width) * height;
     look.green = green / total;
-    look.white = white / total;
+    look.faces = faces / total;
     look.red = red / total;
     return look;
 }

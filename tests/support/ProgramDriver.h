@@ -153,14 +153,21 @@ private:
 // What the table shows, sorted by kind of pixel.
 struct TableLook {
     double green = 0; // the table's background
-    double white = 0; // card faces
+    double faces = 0; // card faces, white or tinted as highlighted
     double red = 0;   // card backs and red pips
     std::vector<uint32_t> pixels;
 };
 
 inline std::ostream &operator<<(std::ostream &out, const TableLook &look)
 {
-    return out << "background " << look.green << ", white " << look.white << ", red " << look.red;
+    return out << "background " << look.green << ", faces " << look.faces << ", red " << look.red;
+}
+
+// A dealt table: its face-up cards cover more than 3% of it, however many of
+// them are highlighted as playable.
+inline bool HasCards(const TableLook &look)
+{
+    return look.faces > 0.03;
 }
 
 // Window pixels, one 0xRRGGBB word each.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Art.h"
+#include "CardTints.h"
 
 namespace art {
 
@@ -492,9 +493,9 @@ void DrawCardBack(cairo_t *cr, int game, double x, double y) {
 void AddCardJobs(std::vector<Job> &jobs) {
   jobs.push_back({"faces.xpm", 13 * kCardW, 4 * kCardH, false, [](Canvas &c) { DrawFaceSheet(c.cr()); }});
   jobs.push_back({"faces-hilite-light.xpm", 13 * kCardW, 4 * kCardH, false,
-                  [](Canvas &c) { DrawHighlightSheet(c, 0xC4DCFF, 0x3F7FD8); }});
+                  [](Canvas &c) { DrawHighlightSheet(c, kLightHighlightTint, 0x3F7FD8); }});
   jobs.push_back({"faces-hilite-strong.xpm", 13 * kCardW, 4 * kCardH, false,
-                  [](Canvas &c) { DrawHighlightSheet(c, 0xFFCF4D, 0xD97706); }});
+                  [](Canvas &c) { DrawHighlightSheet(c, kStrongHighlightTint, 0xD97706); }});
   for (int g = 0; g < kGameCount; ++g) {
     std::string file = "back-" + GameSlug(g) + ".xpm";
     jobs.push_back({file, kCardW, kCardH, false, [g](Canvas &c) { DrawCardBack(c.cr(), g, 0, 0); }});
