@@ -15,14 +15,18 @@ struct Rgb {
     int r, g, b;
 };
 
+constexpr Rgb ToRgb(unsigned long word)
+{
+    return {static_cast<int>((word >> 16) & 255), static_cast<int>((word >> 8) & 255), static_cast<int>(word & 255)};
+}
+
 // The paper of a highlighted card: white multiplied by one of the tints.
 bool IsHighlightedFace(const Rgb &c)
 {
-    for (const uint32_t tint : {art::kLightHighlightTint, art::kStrongHighlightTint}) {
-        const Rgb t{static_cast<int>(tint >> 16), static_cast<int>((tint >> 8) & 255), static_cast<int>(tint & 255)};
+    static constexpr Rgb kTints[] = {ToRgb(art::kLightHighlightTint), ToRgb(art::kStrongHighlightTint)};
+    for (const Rgb &t : kTints)
         if (std::abs(c.r - t.r) <= 8 && std::abs(c.g - t.g) <= 8 && std::abs(c.b - t.b) <= 8)
             return true;
-    }
     return false;
 }
 
@@ -264,8 +268,7 @@ TableLook Program::Table(int height)
                 std::memcpy(&word, image->data + static_cast<size_t>(y) * image->bytes_per_line + x * 4, 4);
             const unsigned long p = direct ? word : XGetPixel(image, x, y);
             look.pixels.push_back(static_cast<uint32_t>(p));
-            const Rgb c{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
-                        static_cast<int>(p & 255)};
+            const Rgb c = ToRgb(p);
             if (c.g > c.r + 20 && c.g > c.b + 10)
                 ++green;
             else if ((c.r > 235 && c.g > 235 && c.b > 235) || IsHighlightedFace(c))
