@@ -27,6 +27,7 @@
 # ace went up. "cards shown" is the first picture with cards. Not run by the
 # tests.
 set -euo pipefail
+source "$(dirname "$0")/../tools/end-children.sh"
 build=${1:-build}
 runs=${2:-15}
 tav=$(realpath "$build/bin/tav")
@@ -37,7 +38,7 @@ static=$(realpath "$build/bin/tav-static" 2>/dev/null || true)
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && end_children "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

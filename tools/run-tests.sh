@@ -9,6 +9,7 @@ jobs=${JOBS:-$(nproc)}
 # much of the time: on two processors four at once took 235-295 s where
 # two took about 340.
 display_jobs=${DISPLAY_JOBS:-$((jobs + 2))}
+source "$(dirname "$0")/end-children.sh"
 cd "$build" || exit 1
 
 export SDL_AUDIODRIVER=dummy
@@ -26,10 +27,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless --output-on-failure -j "$job
 servers=()
 work=$(mktemp -d)
 stop_servers() {
-  for pid in "${servers[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  end_children "${servers[@]}"
   rm -rf "$work"
 }
 trap stop_servers EXIT

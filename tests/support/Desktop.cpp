@@ -2,8 +2,6 @@
 #include "Desktop.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,10 +30,8 @@ Desktop::Desktop(const std::string &display, int dockHeight) : x_(Connect(displa
 
 Desktop::~Desktop()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0)
+        EndChild(pid_);
 }
 
 ScreenBox Desktop::WorkArea()

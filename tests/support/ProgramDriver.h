@@ -44,6 +44,27 @@ inline bool WaitFor(const std::function<bool()> &done, std::chrono::milliseconds
     return done();
 }
 
+// Ends a child of the test with `signal` and reaps it, giving its wait
+// status. The signal is sent again until the child has gone: Xvfb only notes
+// an end signal, and one that comes between its last look at that note and
+// its going to sleep leaves it asleep until its next timer, ten minutes on. A
+// child still there after `limit` is killed.
+inline int EndChild(pid_t pid, int signal = SIGTERM, std::chrono::milliseconds limit = 5s)
+{
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        kill(pid, signal);
+        for (int look = 0; look < 4; ++look) {
+            if (const pid_t ended = waitpid(pid, &status, WNOHANG); ended != 0)
+                return ended == pid ? status : -1;
+            std::this_thread::sleep_for(25ms);
+        }
+    }
+    kill(pid, SIGKILL);
+    return waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
 // An Xvfb server on a free display, chosen by the server itself.
 class XServer {
 public:
@@ -78,10 +99,8 @@ public:
     }
     ~XServer()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0)
+            EndChild(pid_);
     }
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;
