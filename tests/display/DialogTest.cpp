@@ -217,6 +217,7 @@ TEST_F(Dialogs, APictureClosesOnClickReturnOrEscapeAfterItsDelay)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delayMs << ", way out " << c.how);
         const auto start = Clock::now();
+        Clock::time_point shown;
         std::string title;
         GtkWindowType kind = GTK_WINDOW_TOPLEVEL;
         auto close = [&](GtkWidget *w) {
@@ -226,6 +227,7 @@ TEST_F(Dialogs, APictureClosesOnClickReturnOrEscapeAfterItsDelay)
                 TapKey(w, c.how == kReturn ? GDK_KEY_Return : GDK_KEY_Escape);
         };
         std::vector<DialogStep> steps{Do([&](GtkWidget *w) {
+            shown = Clock::now();
             title = gtk_window_get_title(GTK_WINDOW(w));
             kind = gtk_window_get_window_type(GTK_WINDOW(w));
             EXPECT_EQ(PictureIdOf(Child(w, "pixmap")), 32100);
@@ -233,9 +235,15 @@ TEST_F(Dialogs, APictureClosesOnClickReturnOrEscapeAfterItsDelay)
         })};
         if (c.delayMs > 0)
             steps.push_back(Do(close)); // too early: nothing happens
+        // The delay runs from the showing, which the first step follows. On a
+        // busy machine a stalled loop finds its end and this step due in the
+        // same turn and may run this step first: what is due runs before the
+        // close.
         steps.push_back([&](GtkWidget *w) {
-            if (Clock::now() - start < std::chrono::milliseconds(c.delayMs + 50))
+            if (Clock::now() - shown < std::chrono::milliseconds(c.delayMs + 50))
                 return false;
+            for (int turn = 0; turn < 100 && g_main_context_iteration(nullptr, FALSE); ++turn) {
+            }
             close(w);
             return true;
         });
