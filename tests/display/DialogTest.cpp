@@ -290,8 +290,14 @@ TEST_F(Dialogs, TheDialogTickAndFocusHandlers)
     KPLSetDialogIdleHandler([] { ++sIdleCalls; });
     KPLSetDialogFocusHandler([](bool in) { sDialogFocusCalls.push_back(in); });
     const auto start = Clock::now();
+    // Up until the step has come ten times (half a second), or for 3 s from
+    // the showing: a starved loop can take longer than any fixed wait for a
+    // few turns.
+    std::optional<Clock::time_point> shown;
     DialogDriver driver("AreYouSure", {[&](GtkWidget *w) {
-        if (Clock::now() - start < std::chrono::milliseconds(500))
+        if (!shown)
+            shown = Clock::now();
+        if (sIdleCalls < 10 && Clock::now() - *shown < std::chrono::seconds(3))
             return false;
         for (bool in : {true, false}) {
             GdkEvent *event = gdk_event_new(GDK_FOCUS_CHANGE);

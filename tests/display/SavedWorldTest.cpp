@@ -69,14 +69,14 @@ protected:
     // closes it and the main window follows.
     static bool ErrorToldBeforeTheTable(Program &program)
     {
-        WindowId message = 0;
-        if (!WaitFor([&] { return (message = program.WindowNamed("TAV Patience: Something Went Wrong")) != 0; },
-                     20s)) {
+        // Shown, not only made: the focus cannot go to a window not yet on
+        // the screen.
+        if (!program.AwaitWindow("TAV Patience: Something Went Wrong", 20s)) {
             ADD_FAILURE() << "no error dialog";
             return false;
         }
         EXPECT_FALSE(program.HasWindow()) << "the message comes before the table";
-        program.Xdotool("windowfocus --sync " + std::to_string(message) + " key Return");
+        program.Xdotool("key Return");
         return program.WaitForWindow();
     }
 
