@@ -13,6 +13,7 @@
 #include "DialogTestData.h"
 #include "GtkScreen.h"
 #include "KPLDialog.h"
+#include "KPLToolkit.h"
 #include "KPLWindow.h"
 #include "TAVDialogs.h"
 
@@ -242,8 +243,7 @@ TEST_F(Dialogs, APictureClosesOnClickReturnOrEscapeAfterItsDelay)
         steps.push_back([&](GtkWidget *w) {
             if (Clock::now() - shown < std::chrono::milliseconds(c.delayMs + 50))
                 return false;
-            for (int turn = 0; turn < 100 && g_main_context_iteration(nullptr, FALSE); ++turn) {
-            }
+            KPLHandlePendingEvents();
             close(w);
             return true;
         });
